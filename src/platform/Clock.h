@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QTimeZone>
 
 // The one source of "now" for dates and for the main-queue scheduler, so tests can drive
 // time. The system clock is used unless a test installs its own.
