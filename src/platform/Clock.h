@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QTimeZone>
 
 // The one source of "now" for dates and for the main-queue scheduler, so tests can drive
 // time. The system clock is used unless a test installs its own.
@@ -24,7 +23,7 @@ public:
 class TestClock : public Clock
 {
 public:
-    explicit TestClock(const QDateTime &start = QDateTime(QDate(2024, 1, 15), QTime(9, 0), QTimeZone::UTC));
+    explicit TestClock(const QDateTime &start = QDateTime(QDate(2024, 1, 15), QTime(9, 0), Qt::UTC));
     QDateTime currentDateTimeUtc() const override;
     qint64 monotonicMs() const override { return m_ms; }
     void setDateTime(const QDateTime &utc);
