@@ -114,10 +114,19 @@ QString QXLocalizationDictionary::chooseLocalizationLanguage(const QStringList &
 QStringList QXLocalizationDictionary::preferredLanguages()
 {
     const QString key = QStringLiteral("AppleLanguages");
+    std::optional<QStringList> appleLanguages;
     if (UserDefaults::contains(key))
-        return UserDefaults::stringListForKey(key);
-    QStringList languages = QLocale::system().uiLanguages();
-    // The C locale states no language; with nothing else, English is the choice.
+        appleLanguages = UserDefaults::stringListForKey(key);
+    return preferredLanguagesFrom(appleLanguages, QLocale::system().uiLanguages());
+}
+
+QStringList QXLocalizationDictionary::preferredLanguagesFrom(const std::optional<QStringList> &appleLanguages,
+                                                             const QStringList &systemLanguages)
+{
+    if (appleLanguages)
+        return *appleLanguages;
+    QStringList languages = systemLanguages;
+    // The C locale names no language; left alone it would become the language "C".
     languages.removeAll(QStringLiteral("C"));
     languages.removeAll(QStringLiteral("POSIX"));
     return languages;

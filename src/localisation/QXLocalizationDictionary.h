@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class PlistValue;
 
@@ -31,6 +32,8 @@ public:
     static QString chooseLocalizationLanguage(const QStringList &preferredLanguages);
     // The user default "AppleLanguages" when set, else the system's UI languages.
     static QStringList preferredLanguages();
+    static QStringList preferredLanguagesFrom(const std::optional<QStringList> &appleLanguages,
+                                              const QStringList &systemLanguages);
     // Key to text of `language` for the items of a localisation document; empty for anything
     // that is not one.
     static Table tableFromDocument(const PlistValue &document, const QString &language);
