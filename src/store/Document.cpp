@@ -2,6 +2,9 @@
 
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Dispatch.h"
+#include "platform/Host.h"
+#include "platform/PanelAnswers.h"
+#include "platform/UserInfo.h"
 #include "platform/archive/KeyedArchiver.h"
 #include "platform/archive/KeyedUnarchiver.h"
 #include "store/DocumentSelectionLists.h"
@@ -14,10 +17,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
-#include <QSysInfo>
 #include <QtDebug>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 Document::LockAlertHandler &lockAlertHandler()
@@ -30,23 +30,6 @@ std::function<void()> &quitHandler()
 {
     static std::function<void()> handler = [] { QCoreApplication::quit(); };
     return handler;
-}
-
-QString defaultLockText()
-{
-    QString fullName;
-    if (const passwd *entry = ::getpwuid(::getuid())) {
-        fullName = QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
-        if (fullName.isEmpty())
-            fullName = QString::fromLocal8Bit(entry->pw_name);
-    }
-    return QStringLiteral("%1 (%2)").arg(QSysInfo::machineHostName(), fullName);
-}
-
-std::function<QString()> &lockTextProvider()
-{
-    static std::function<QString()> provider = defaultLockText;
-    return provider;
 }
 
 bool isNilOr(const PlistValue &value, bool (PlistValue::*test)() const)
@@ -180,7 +163,12 @@ bool Document::applyOpenLock(const PlistValue &root, bool *lockTaken, DocumentEr
     const LockAlert alert{localizedString(QStringLiteral("Warning!")), message,
                           localizedString(QStringLiteral("Quit_App")),
                           localizedString(QStringLiteral("Continue\u2026"))};
-    const LockAnswer answer = lockAlertHandler() ? lockAlertHandler()(alert) : LockAnswer::Quit;
+    // An answer given in advance (tests) comes first; nobody to ask means no take-over.
+    LockAnswer answer = LockAnswer::Quit;
+    if (const std::optional<int> given = PanelAnswers::takeAlertAnswer())
+        answer = *given == 1 ? LockAnswer::TakeOver : LockAnswer::Quit;
+    else if (lockAlertHandler())
+        answer = lockAlertHandler()(alert);
     if (answer == LockAnswer::Quit) {
         delayedQuit();
         return false;
@@ -201,14 +189,9 @@ void Document::setQuitHandler(std::function<void()> handler)
     quitHandler() = std::move(handler);
 }
 
-void Document::setLockTextProvider(std::function<QString()> provider)
-{
-    lockTextProvider() = provider ? std::move(provider) : std::function<QString()>(defaultLockText);
-}
-
 QString Document::thisComputerLockText()
 {
-    return lockTextProvider()();
+    return QStringLiteral("%1 (%2)").arg(Host::localizedName(), UserInfo::fullUserName());
 }
 
 void Document::delayedQuit()

@@ -75,12 +75,12 @@ public:
     // Sets isDirty and the window's edited mark, only while a window controller exists.
     void updateChangeCount(ChangeType change) override;
 
-    // Open lock. The take-over question goes to the alert handler (the application shows its
-    // alert; without one, the archive is not taken over). Quitting goes to the quit handler.
+    // Open lock. The take-over question is answered by an answer given in advance
+    // (PanelAnswers: 0 quit, 1 continue), else by the alert handler (the application's alert);
+    // with neither, the archive is not taken over. Quitting goes to the quit handler.
     static void setLockAlertHandler(LockAlertHandler handler);
     static void setQuitHandler(std::function<void()> handler);
-    // This computer's lock text "<computer> (<user's full name>)"; replaceable for tests.
-    static void setLockTextProvider(std::function<QString()> provider);
+    // This computer's lock text: "<computer's name> (<user's full name>)".
     static QString thisComputerLockText();
     // Asks the application to end 0.35 s from now.
     static void delayedQuit();

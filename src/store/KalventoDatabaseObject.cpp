@@ -1,9 +1,9 @@
 #include "store/KalventoDatabaseObject.h"
 
 #include "platform/Clock.h"
+#include "platform/ProcessInfo.h"
 #include "platform/archive/KeyedArchiver.h"
 #include "platform/archive/KeyedUnarchiver.h"
-#include "store/UniqueID.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -44,7 +44,7 @@ KalventoDatabaseObject::KalventoDatabaseObject(const std::vector<Field> &fields,
     : m_fields(&fields), m_values(fields.size())
 {
     if (start == Start::New) {
-        m_values[0] = PlistValue(UniqueID::globallyUniqueString());
+        m_values[0] = PlistValue(ProcessInfo::globallyUniqueString());
         m_values[1] = PlistValue(Clock::now());
         m_values[size_t(propertiesIndex())] = PlistValue(PlistDictionary(), true);
     }
