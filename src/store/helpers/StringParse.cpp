@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QList>
 #include <QPair>
-#include <QRegularExpression>
 #include <QTextDocument>
 #include <QtDebug>
 
@@ -86,9 +85,20 @@ QString capitalized(const QString &text)
 // Like reading a float from text: an optional sign, digits with a full stop, 0 without any.
 float leadingFloat(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^[ \\t]*[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured().trimmed().toFloat() : 0.0f;
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    auto isDigit = [&](qsizetype at) { return at < text.size() && text[at] >= u'0' && text[at] <= u'9'; };
+    bool anyDigit = false;
+    for (; isDigit(i); ++i)
+        anyDigit = true;
+    if (i < text.size() && text[i] == u'.')
+        for (++i; isDigit(i); ++i)
+            anyDigit = true;
+    return anyDigit ? text.mid(start, i - start).toFloat() : 0.0f;
 }
 
 // Compatibility decomposition drops accents (é becomes e); what has no ASCII form is "?".
@@ -142,7 +152,7 @@ QString csvString(const QString &text)
 QString csvStringIsShortened(const QString &text, bool shorten, quint64 index)
 {
     const QString csv = csvString(text);
-    if (!shorten || quint64(csv.size()) <= index + 1)
+    if (!shorten || quint64(csv.size()) <= index || quint64(csv.size()) - index <= 1)
         return csv;
     int capitals = 0;
     forEachCodePoint(csv, [&](char32_t codePoint, qsizetype, qsizetype) {
@@ -384,11 +394,19 @@ std::optional<DecimalNumber> percentDecimalNumberFromString(const QString &text)
     if (text.isEmpty())
         return std::nullopt;
     QString number = keepOnlyCharacters(text, KeptCategories::None, u"1234567890,.-");
-    static const QRegularExpression digit(QStringLiteral("[0-9]"));
     QStringList separators;
-    for (const QString &piece : number.split(digit, Qt::SkipEmptyParts))
-        if (piece != u"-")
-            separators.append(piece);
+    QString piece;
+    // A closing digit ends the last piece.
+    const QString scanned = number + QLatin1Char('0');
+    for (QChar c : scanned) {
+        if (c >= u'0' && c <= u'9') {
+            if (!piece.isEmpty() && piece != u"-")
+                separators.append(piece);
+            piece.clear();
+        } else {
+            piece.append(c);
+        }
+    }
     // The last separator is the decimal point; every other one groups thousands.
     if (!separators.isEmpty()) {
         number.replace(separators.last(), QStringLiteral("|"));

@@ -30,6 +30,7 @@ struct DayCase
     QDateTime start;
     QDateTime end;
     qint64 lengthSeconds;
+    friend void PrintTo(const DayCase &c, std::ostream *out) { *out << c.name; }
 };
 } // namespace
 
@@ -100,6 +101,7 @@ struct ArithmeticCase
     QDateTime date;
     int amount;
     QDateTime expected;
+    friend void PrintTo(const ArithmeticCase &c, std::ostream *out) { *out << c.name; }
 };
 } // namespace
 
@@ -169,6 +171,7 @@ struct BoundaryCase
     QDateTime (*operation)(const QDateTime &, const UserCalendar &);
     QDateTime date;
     QDateTime expected;
+    friend void PrintTo(const BoundaryCase &c, std::ostream *out) { *out << c.name; }
 };
 } // namespace
 
@@ -307,4 +310,17 @@ TEST_F(DateHelpersNow, OlderThanCountsCalendarDaysAndHours)
     EXPECT_FALSE(isOlderThanDays(berlin(2024, 3, 31, 0, 30), 1, cal()));
     EXPECT_TRUE(isOlderThanHours(m_clock.currentDateTimeUtc().addSecs(-3601), 1));
     EXPECT_FALSE(isOlderThanHours(m_clock.currentDateTimeUtc().addSecs(-3600), 1));
+}
+
+TEST(DateHelpersSharedCalendar, FollowsTheSystemZoneAndLocaleWhileRunning)
+{
+    const QLocale before;
+    EXPECT_EQ(&currentCalendar(), &currentCalendar());
+    EXPECT_EQ(currentCalendar().timeZone(), QTimeZone::systemTimeZone());
+    UserDefaults::removeValue(QStringLiteral("weekStart"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(weekStartDay(), 2);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(weekStartDay(), 1);
+    QLocale::setDefault(before);
 }

@@ -30,6 +30,7 @@ struct TextCase
 {
     const char *input;
     const char *text;
+    friend void PrintTo(const TextCase &c, std::ostream *out) { *out << c.input; }
 };
 } // namespace
 
@@ -79,6 +80,7 @@ struct RoundingCase
     int digits;
     DecimalNumber::Rounding rounding;
     const char *expected;
+    friend void PrintTo(const RoundingCase &c, std::ostream *out) { *out << c.value; }
 };
 using R = DecimalNumber::Rounding;
 } // namespace

@@ -18,6 +18,7 @@ struct TaxCase
     const char *amount;
     const char *percentage;
     const char *expected;
+    friend void PrintTo(const TaxCase &c, std::ostream *out) { *out << c.name; }
 };
 } // namespace
 
@@ -88,6 +89,7 @@ struct ScaleCase
     DecimalNumber (*operation)(const DecimalNumber &);
     const char *value;
     const char *expected;
+    friend void PrintTo(const ScaleCase &c, std::ostream *out) { *out << c.name; }
 };
 } // namespace
 
@@ -147,6 +149,7 @@ struct AmountCase
     QString formatted;
     QString datev;
     QString gobd;
+    friend void PrintTo(const AmountCase &c, std::ostream *out) { *out << c.name; }
 };
 } // namespace
 

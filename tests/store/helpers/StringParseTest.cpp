@@ -24,6 +24,7 @@ struct TextCase
     const char *name;
     QString input;
     QString expected;
+    friend void PrintTo(const TextCase &c, std::ostream *out) { *out << c.name; }
 };
 
 std::string caseName(const ::testing::TestParamInfo<TextCase> &info)
@@ -79,6 +80,7 @@ struct ShortenCase
     bool shorten;
     quint64 index;
     QString expected;
+    friend void PrintTo(const ShortenCase &c, std::ostream *out) { *out << c.name; }
 };
 } // namespace
 
@@ -291,6 +293,7 @@ struct DecimalTextCase
     const char *name;
     QString input;
     std::optional<DecimalNumber> expected;
+    friend void PrintTo(const DecimalTextCase &c, std::ostream *out) { *out << c.name; }
 };
 } // namespace
 
@@ -341,6 +344,7 @@ struct DateTextCase
     const char *name;
     QString input;
     QDateTime expected; // invalid: no date
+    friend void PrintTo(const DateTextCase &c, std::ostream *out) { *out << c.name; }
 };
 } // namespace
 
