@@ -144,8 +144,8 @@ KALVENTO_REGISTER_ARCHIVABLE(BenchGroup)
 
 QString contentText(QRandomGenerator &random, bool german)
 {
-    static const QStringList plain = {"Rechnung", "Betrag",  "Summe", "Datum", "Kunde", "Lieferung",
-                                      "Netto",    "Steuer",  "Konto", "Bank",  "Seite", "Nummer"};
+    static const QStringList plain = {"Rechnung", "Betrag", "Summe", "Datum", "Kunde", "Lieferung",
+                                      "Netto",    "Steuer", "Konto", "Bank",  "Seite", "Nummer"};
     static const QStringList umlauts = {"Grüße", "Gebühr", "Zahlungsfrist", "Köln", "Straße", "Überweisung"};
     QString text;
     text.reserve(4200);
