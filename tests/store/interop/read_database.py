@@ -9,15 +9,54 @@ import sys
 from keyed_archive import unarchive
 
 
-def object_markers(data):
-    """The marker byte of every object of a binary property list, by object index."""
-    offset_size, ref_size, count, top, table = struct.unpack(">6xBBQQQ", data[-32:])
-    markers = []
-    for i in range(count):
-        start = table + i * offset_size
-        offset = int.from_bytes(data[start:start + offset_size], "big")
-        markers.append(data[offset])
-    return markers
+class RawPlist:
+    """Just enough of a binary property list to see how each "$objects" entry is stored."""
+
+    def __init__(self, data):
+        self.data = data
+        self.offset_size, self.ref_size, count, self.top, table = struct.unpack(">6xBBQQQ", data[-32:])
+        self.offsets = [int.from_bytes(data[table + i * self.offset_size:table + (i + 1) * self.offset_size], "big")
+                        for i in range(count)]
+
+    def _length(self, pos):
+        marker = self.data[pos]
+        length = marker & 0x0F
+        pos += 1
+        if length == 0x0F:
+            size = 1 << (self.data[pos] & 0x0F)
+            length = int.from_bytes(self.data[pos + 1:pos + 1 + size], "big")
+            pos += 1 + size
+        return length, pos
+
+    def _refs(self, pos, n):
+        return [int.from_bytes(self.data[pos + i * self.ref_size:pos + (i + 1) * self.ref_size], "big")
+                for i in range(n)]
+
+    def marker(self, index):
+        return self.data[self.offsets[index]]
+
+    def string(self, index):
+        pos = self.offsets[index]
+        kind = self.data[pos] >> 4
+        length, pos = self._length(pos)
+        if kind == 0x5:
+            return self.data[pos:pos + length].decode("ascii")
+        return self.data[pos:pos + 2 * length].decode("utf-16-be")
+
+    def dictionary(self, index):
+        length, pos = self._length(self.offsets[index])
+        keys = self._refs(pos, length)
+        values = self._refs(pos + length * self.ref_size, length)
+        return {self.string(k): v for k, v in zip(keys, values)}
+
+    def array(self, index):
+        length, pos = self._length(self.offsets[index])
+        return self._refs(pos, length)
+
+    def object_markers(self):
+        """The marker byte of each "$objects" entry, by UID."""
+        objects = self.array(self.dictionary(self.top)["$objects"])
+        return [self.marker(ref) for ref in objects]
 
 
 def describe(value):
@@ -40,7 +79,7 @@ def main(package):
     with open(os.path.join(package, "Kalvento.kvtdb"), "rb") as f:
         data = f.read()
     root, top, objects = unarchive(data)
-    markers = object_markers(data)
+    markers = RawPlist(data).object_markers()
     assert root["$class"] in ("NSDictionary", "NSMutableDictionary")
     out = {"rootClass": root["$class"], "keys": sorted(root["items"].keys()), "values": {}}
     # The UID under each root key, to find how the value itself is stored.
