@@ -108,7 +108,7 @@ bool FileOperations::makeDirectory(const QString &path, QString *error)
     return true;
 }
 
-bool FileOperations::writeFile(const QString &path, const QByteArray &contents, QString *error)
+bool FileOperations::writeFile(const QString &path, const QByteArray &contents, QString *error, Flush flush)
 {
     if (!step(error))
         return false;
@@ -118,14 +118,14 @@ bool FileOperations::writeFile(const QString &path, const QByteArray &contents, 
         return fail(error, QStringLiteral("Cannot create file"), path);
     if (!step(error) || !writeAll(file.fd, contents.constData(), contents.size()))
         return fail(error, QStringLiteral("Cannot write file"), path);
-    if (!step(error) || ::fsync(file.fd) != 0)
+    if (flush == Flush::Now && (!step(error) || ::fsync(file.fd) != 0))
         return fail(error, QStringLiteral("Cannot flush file"), path);
     if (!step(error) || ::close(file.release()) != 0)
         return fail(error, QStringLiteral("Cannot close file"), path);
     return true;
 }
 
-bool FileOperations::copyFile(const QString &source, const QString &path, QString *error)
+bool FileOperations::copyFile(const QString &source, const QString &path, QString *error, Flush flush)
 {
     if (!step(error))
         return false;
@@ -157,7 +157,7 @@ bool FileOperations::copyFile(const QString &source, const QString &path, QStrin
         if (!writeAll(out.fd, buffer.constData(), got))
             return fail(error, QStringLiteral("Cannot write file"), path);
     }
-    if (!step(error) || ::fsync(out.fd) != 0)
+    if (flush == Flush::Now && (!step(error) || ::fsync(out.fd) != 0))
         return fail(error, QStringLiteral("Cannot flush file"), path);
     if (!step(error) || ::close(out.release()) != 0)
         return fail(error, QStringLiteral("Cannot close file"), path);
@@ -212,6 +212,17 @@ bool FileOperations::syncDirectory(const QString &path, QString *error)
     dir.fd = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir.fd < 0 || ::fsync(dir.fd) != 0)
         return fail(error, QStringLiteral("Cannot flush folder"), path);
+    return true;
+}
+
+bool FileOperations::syncFileSystem(const QString &path, QString *error)
+{
+    if (!step(error))
+        return false;
+    FileDescriptor dir;
+    dir.fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (dir.fd < 0 || ::syncfs(dir.fd) != 0)
+        return fail(error, QStringLiteral("Cannot flush"), path);
     return true;
 }
 

@@ -11,17 +11,23 @@
 class FileOperations
 {
 public:
+    // Whether a written file is flushed to the disk at once, or later with the rest of a whole
+    // tree by syncFileSystem() (one flush instead of one per file).
+    enum class Flush { Now, Later };
+
     static bool makeDirectory(const QString &path, QString *error);
-    // Creates `path` (which must not exist), writes `contents`, flushes it to the disk.
-    static bool writeFile(const QString &path, const QByteArray &contents, QString *error);
-    // Copies the regular file `source` to the new file `path` in chunks, then flushes it.
-    static bool copyFile(const QString &source, const QString &path, QString *error);
+    // Creates `path` (which must not exist) and writes `contents`.
+    static bool writeFile(const QString &path, const QByteArray &contents, QString *error, Flush flush = Flush::Now);
+    // Copies the regular file `source` to the new file `path` in chunks.
+    static bool copyFile(const QString &source, const QString &path, QString *error, Flush flush = Flush::Now);
     static bool makeSymbolicLink(const QString &destination, const QString &path, QString *error);
     // Atomic replace of whatever is at `to` (not a directory).
     static bool rename(const QString &from, const QString &to, QString *error);
     // Swaps the entries at `a` and `b` atomically where the file system can.
     static bool exchange(const QString &a, const QString &b, QString *error);
     static bool syncDirectory(const QString &path, QString *error);
+    // Flushes everything written to the file system that holds `path`.
+    static bool syncFileSystem(const QString &path, QString *error);
     // Removes a file, a link or a whole directory tree without following links.
     static bool removeRecursively(const QString &path, QString *error);
 

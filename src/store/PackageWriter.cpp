@@ -90,14 +90,15 @@ void PackageWriter::planDirectory(FileWrapper &directory, const QString &path, P
             plan.removals.append({&directory, name, path + QLatin1Char('/') + name});
 }
 
-bool PackageWriter::writeNode(FileWrapper &wrapper, const QString &path, QString *error)
+bool PackageWriter::writeNode(FileWrapper &wrapper, const QString &path, bool flushEach, QString *error)
 {
+    const auto flush = flushEach ? FileOperations::Flush::Now : FileOperations::Flush::Later;
     switch (wrapper.kind()) {
     case FileWrapper::Kind::RegularFile:
         if (wrapper.m_hasContents || wrapper.diskPath().isEmpty())
-            return FileOperations::writeFile(path, wrapper.m_contents, error);
+            return FileOperations::writeFile(path, wrapper.m_contents, error, flush);
         // Copied in chunks: a record is never loaded whole to be saved.
-        return FileOperations::copyFile(wrapper.diskPath(), path, error);
+        return FileOperations::copyFile(wrapper.diskPath(), path, error, flush);
     case FileWrapper::Kind::SymbolicLink:
         return FileOperations::makeSymbolicLink(wrapper.symbolicLinkDestination(), path, error);
     case FileWrapper::Kind::Directory: {
@@ -105,9 +106,9 @@ bool PackageWriter::writeNode(FileWrapper &wrapper, const QString &path, QString
             return false;
         wrapper.listDirectory();
         for (auto it = wrapper.m_children.begin(); it != wrapper.m_children.end(); ++it)
-            if (!writeNode(*it.value(), path + QLatin1Char('/') + it.key(), error))
+            if (!writeNode(*it.value(), path + QLatin1Char('/') + it.key(), flushEach, error))
                 return false;
-        return FileOperations::syncDirectory(path, error);
+        return !flushEach || FileOperations::syncDirectory(path, error);
     }
     }
     return false;
@@ -143,7 +144,7 @@ bool PackageWriter::writeInPlace(FileWrapper &root, const QString &path, QString
     QSet<QString> touched;
     for (const Plan::Item &item : plan.added) {
         made.append(item.temporary);
-        if (!writeNode(*item.wrapper, item.temporary, error))
+        if (!writeNode(*item.wrapper, item.temporary, true, error))
             return undo();
         if (!FileOperations::rename(item.temporary, item.path, error))
             return undo();
@@ -158,7 +159,7 @@ bool PackageWriter::writeInPlace(FileWrapper &root, const QString &path, QString
     touched.clear();
     for (const Plan::Item &item : plan.replaced) {
         made.append(item.temporary);
-        if (!writeNode(*item.wrapper, item.temporary, error))
+        if (!writeNode(*item.wrapper, item.temporary, true, error))
             return undo();
     }
     QStringList oldEntries;
@@ -222,7 +223,9 @@ bool PackageWriter::writeWhole(FileWrapper &root, const QString &path, QString *
 {
     const QString parent = parentOf(path);
     const QString temporary = temporaryPath(parent, QFileInfo(path).fileName());
-    if (!writeNode(root, temporary, error)) {
+    // A whole archive can hold tens of thousands of files: one flush of the file system
+    // before the swap instead of one per file.
+    if (!writeNode(root, temporary, false, error) || !FileOperations::syncFileSystem(temporary, error)) {
         FileOperations::removeRecursively(temporary, nullptr);
         return false;
     }

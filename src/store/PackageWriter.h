@@ -27,7 +27,9 @@ public:
 private:
     struct Plan;
     static void planDirectory(FileWrapper &directory, const QString &path, Plan &plan);
-    static bool writeNode(FileWrapper &wrapper, const QString &path, QString *error);
+    // `flushEach`: flush every file and folder as it is written; otherwise the caller flushes
+    // the file system once when the tree is complete.
+    static bool writeNode(FileWrapper &wrapper, const QString &path, bool flushEach, QString *error);
     static QString temporaryPath(const QString &directory, const QString &name);
     static bool writeInPlace(FileWrapper &root, const QString &path, QString *error);
     static bool writeWhole(FileWrapper &root, const QString &path, QString *error);
