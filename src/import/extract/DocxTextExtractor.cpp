@@ -12,9 +12,7 @@ const QString kWordNamespace = QStringLiteral("http://schemas.openxmlformats.org
 
 } // namespace
 
-DocxTextExtractor::DocxTextExtractor(qint64 maxDocumentBytes)
-    : m_maxDocumentBytes(maxDocumentBytes)
-{}
+DocxTextExtractor::DocxTextExtractor(qint64 maxDocumentBytes) : m_maxDocumentBytes(maxDocumentBytes) {}
 
 bool DocxTextExtractor::canExtract(const QString &extension) const
 {

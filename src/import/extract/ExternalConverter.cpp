@@ -7,9 +7,7 @@
 #include <QtDebug>
 
 ExternalConverter::ExternalConverter(QString program, int timeoutMs, qint64 maxOutputBytes)
-    : m_program(std::move(program))
-    , m_timeoutMs(timeoutMs)
-    , m_maxOutputBytes(maxOutputBytes)
+    : m_program(std::move(program)), m_timeoutMs(timeoutMs), m_maxOutputBytes(maxOutputBytes)
 {}
 
 std::optional<QByteArray> ExternalConverter::run(const QStringList &arguments) const

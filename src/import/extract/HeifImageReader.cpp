@@ -30,8 +30,7 @@ QImage HeifImageReader::read(const QString &path, qint64 maxPixels)
     if (!context)
         return QImage();
     heif_context_set_maximum_image_size_limit(context.get(), kMaxSide);
-    if (heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr).code
-        != heif_error_Ok)
+    if (heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr).code != heif_error_Ok)
         return QImage();
 
     heif_image_handle *rawHandle = nullptr;
@@ -44,17 +43,17 @@ QImage HeifImageReader::read(const QString &path, qint64 maxPixels)
         return QImage();
 
     heif_image *rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
-            != heif_error_Ok
-        || !rawImage)
+    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
+            heif_error_Ok ||
+        !rawImage)
         return QImage();
     std::unique_ptr<heif_image, ImageRelease> image(rawImage);
     int stride = 0;
     const uint8_t *pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
     const int decodedWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int decodedHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
-    if (!pixels || decodedWidth <= 0 || decodedHeight <= 0 || stride < decodedWidth * 4
-        || qint64(decodedWidth) * decodedHeight > maxPixels)
+    if (!pixels || decodedWidth <= 0 || decodedHeight <= 0 || stride < decodedWidth * 4 ||
+        qint64(decodedWidth) * decodedHeight > maxPixels)
         return QImage();
     // The wrapper does not own the pixels; copy() makes an image that outlives the decoder.
     return QImage(pixels, decodedWidth, decodedHeight, stride, QImage::Format_RGBA8888).copy();

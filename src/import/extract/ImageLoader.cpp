@@ -43,8 +43,7 @@ QImage read(const QString &path, int maxSide, qint64 maxPixels)
         if (image.isNull() || maxSide <= 0)
             return image;
         const QSize target = fittingSize(image.size(), maxSide);
-        return target == image.size() ? image
-                                      : image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return target == image.size() ? image : image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return readWithQt(path, maxSide, maxPixels);
 }
@@ -69,6 +68,6 @@ bool ImageLoader::isHeif(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = file.read(64);
-    return heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()))
-           == heif_filetype_yes_supported;
+    return heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size())) ==
+           heif_filetype_yes_supported;
 }

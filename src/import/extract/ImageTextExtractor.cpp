@@ -6,14 +6,12 @@
 #include <QImage>
 #include <QString>
 
-ImageTextExtractor::ImageTextExtractor(const TextRecogniser &recogniser)
-    : m_recogniser(recogniser)
-{}
+ImageTextExtractor::ImageTextExtractor(const TextRecogniser &recogniser) : m_recogniser(recogniser) {}
 
 bool ImageTextExtractor::canExtract(const QString &extension) const
 {
-    return extension == u"jpg" || extension == u"jpeg" || extension == u"png" || extension == u"tif"
-           || extension == u"tiff" || extension == u"heic";
+    return extension == u"jpg" || extension == u"jpeg" || extension == u"png" || extension == u"tif" ||
+           extension == u"tiff" || extension == u"heic";
 }
 
 QString ImageTextExtractor::extract(const QString &path) const

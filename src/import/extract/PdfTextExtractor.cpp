@@ -5,9 +5,7 @@
 
 #include <QString>
 
-PdfTextExtractor::PdfTextExtractor(const TextRecogniser &recogniser)
-    : m_recogniser(recogniser)
-{}
+PdfTextExtractor::PdfTextExtractor(const TextRecogniser &recogniser) : m_recogniser(recogniser) {}
 
 bool PdfTextExtractor::canExtract(const QString &extension) const
 {

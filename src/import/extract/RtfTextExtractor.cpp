@@ -19,9 +19,7 @@ bool startsLikeRtf(const QString &path)
 
 } // namespace
 
-RtfTextExtractor::RtfTextExtractor(const ConverterOptions &options)
-    : m_options(options)
-{}
+RtfTextExtractor::RtfTextExtractor(const ConverterOptions &options) : m_options(options) {}
 
 bool RtfTextExtractor::canExtract(const QString &extension) const
 {
@@ -34,7 +32,8 @@ QString RtfTextExtractor::extract(const QString &path) const
         return QString();
     const ExternalConverter unrtf(m_options.unrtfProgram, m_options.timeoutMs, m_options.maxOutputBytes);
     // HTML keeps every character as an entity; unrtf's plain-text mode loses non-ASCII ones.
-    const auto output = unrtf.run({QStringLiteral("--html"), QStringLiteral("--nopict"), QFileInfo(path).absoluteFilePath()});
+    const auto output =
+        unrtf.run({QStringLiteral("--html"), QStringLiteral("--nopict"), QFileInfo(path).absoluteFilePath()});
     if (!output)
         return QString();
     return HtmlPlainText::fromBytes(*output).trimmed();

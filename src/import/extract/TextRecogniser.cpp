@@ -68,9 +68,7 @@ int sourceDpi(const QImage &original, const QImage &prepared, double fallback)
 
 } // namespace
 
-TextRecogniser::TextRecogniser(const RecognitionOptions &options)
-    : m_options(options)
-{}
+TextRecogniser::TextRecogniser(const RecognitionOptions &options) : m_options(options) {}
 
 QString TextRecogniser::languages() const
 {

@@ -20,9 +20,7 @@ bool hasCompoundDocumentSignature(const QString &path)
 
 } // namespace
 
-WordTextExtractor::WordTextExtractor(const ConverterOptions &options)
-    : m_options(options)
-{}
+WordTextExtractor::WordTextExtractor(const ConverterOptions &options) : m_options(options) {}
 
 bool WordTextExtractor::canExtract(const QString &extension) const
 {
@@ -35,7 +33,8 @@ QString WordTextExtractor::extract(const QString &path) const
         return QString();
     const ExternalConverter catdoc(m_options.catdocProgram, m_options.timeoutMs, m_options.maxOutputBytes);
     // An absolute path never starts with "-", so no file name reads as an option.
-    const auto output = catdoc.run({QStringLiteral("-w"), QStringLiteral("-dutf-8"), QFileInfo(path).absoluteFilePath()});
+    const auto output =
+        catdoc.run({QStringLiteral("-w"), QStringLiteral("-dutf-8"), QFileInfo(path).absoluteFilePath()});
     if (!output)
         return QString();
     return QString::fromUtf8(*output).trimmed();
