@@ -7,7 +7,7 @@
 
 namespace {
 
-QByteArray encode(const QImage &image, const char *format)
+QByteArray encode(const QImage &image, const char *format, bool lossy)
 {
     if (image.isNull())
         return QByteArray();
@@ -16,8 +16,10 @@ QByteArray encode(const QImage &image, const char *format)
     if (!buffer.open(QIODevice::WriteOnly))
         return QByteArray();
     QImageWriter writer(&buffer, format);
-    writer.setQuality(50);
-    writer.setProgressiveScanWrite(true);
+    if (lossy) {
+        writer.setQuality(50);
+        writer.setProgressiveScanWrite(true);
+    }
     if (!writer.write(image))
         return QByteArray();
     return bytes;
@@ -27,7 +29,7 @@ QByteArray encode(const QImage &image, const char *format)
 
 QByteArray ImageEncoding::png(const QImage &image)
 {
-    return encode(image, "png");
+    return encode(image, "png", false);
 }
 
 QByteArray ImageEncoding::jpeg(const QImage &image)
@@ -39,5 +41,5 @@ QByteArray ImageEncoding::jpeg(const QImage &image)
     QPainter painter(&opaque);
     painter.drawImage(0, 0, image);
     painter.end();
-    return encode(opaque, "jpeg");
+    return encode(opaque, "jpeg", true);
 }

@@ -4,8 +4,8 @@
 
 class QImage;
 
-// Encodes the record's images: compression factor 0.5 and progressive scans, which only
-// JPEG uses.
+// Encodes the record's images. JPEG gets compression factor 0.5 and progressive scans;
+// PNG, being lossless, has no use for either.
 class ImageEncoding
 {
 public:
