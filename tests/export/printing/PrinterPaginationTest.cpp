@@ -46,6 +46,11 @@ struct FitCase
     std::vector<size_t> pages;
 };
 
+void PrintTo(const FitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PrinterFit : public ::testing::TestWithParam<FitCase>
 {};
 

@@ -40,6 +40,11 @@ struct PaperCase
     QString size;
 };
 
+void PrintTo(const PaperCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PrinterPaper : public ::testing::TestWithParam<PaperCase>
 {};
 

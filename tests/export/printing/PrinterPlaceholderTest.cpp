@@ -14,6 +14,11 @@ struct PlaceholderCase
     QString expected;
 };
 
+void PrintTo(const PlaceholderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PrinterPlaceholder : public ::testing::TestWithParam<PlaceholderCase>
 {};
 
