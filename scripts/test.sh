@@ -12,7 +12,7 @@ export QT_QPA_PLATFORM=offscreen
 
 scripts/build.sh build-sanitize -DKALVENTO_SANITIZE=ON -DKALVENTO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600
+  ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600 --no-label-summary
 
 scripts/build.sh build
-ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600
+ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600 --no-label-summary
