@@ -187,8 +187,7 @@ TEST_F(TextExtraction, WebArchiveGivesTheTextOfItsMainResource)
     PlistDictionary archive;
     archive.insert(QStringLiteral("WebMainResource"), PlistValue(mainResource, false));
     const QByteArray bytes = PropertyList::toBinary(PlistValue(archive, false));
-    if (bytes.isEmpty())
-        GTEST_SKIP() << "binary property lists cannot be written yet";
+    ASSERT_FALSE(bytes.isEmpty());
     const QString path = fixtures.write(QStringLiteral("page.webarchive"), bytes);
     EXPECT_EQ(contentOf(ingest, path, QStringLiteral("webarchive")), QStringLiteral("Beleg\nGrüße & 12,50 €"));
 }
