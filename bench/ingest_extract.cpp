@@ -180,6 +180,14 @@ int main(int argc, char **argv)
         });
     std::printf("OCR of a 300 dpi A4 page: ingest %.2f s (%lld characters), tesseract %.2f s, ratio %.2f\n",
                 recognition, static_cast<long long>(recognised), tesseract, recognition / tesseract);
+    IngestOptions fastOptions;
+    fastOptions.recognition.prioritiseAccuracy = false;
+    const FileIngest fastIngest(fastOptions);
+    qsizetype fastRecognised = 0;
+    const double fast = secondsOf([&] {
+        fastRecognised = fastIngest.contenStringFromURL(QUrl::fromLocalFile(scan), QStringLiteral("png")).size();
+    });
+    std::printf("OCR at the fast level: %.2f s (%lld characters)\n", fast, static_cast<long long>(fastRecognised));
     std::printf("target: both ratios at most 1.10\n");
     return 0;
 }

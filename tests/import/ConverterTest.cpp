@@ -29,6 +29,16 @@ protected:
     ImportFixtures fixtures;
 };
 
+TEST_F(Converters, WordDocumentGivesItsText)
+{
+    const QString path =
+        fixtures.wordDocument(QStringLiteral("letter.doc"), QStringLiteral("Rechnung über 12,50 €\rZweite Zeile\r"));
+    const FileIngest ingest;
+    EXPECT_EQ(ingest.contenStringFromURL(QUrl::fromLocalFile(path), QStringLiteral("doc")),
+              QStringLiteral("Rechnung über 12,50 €\nZweite Zeile"));
+    EXPECT_EQ(ingest.contenStringFromURL(QUrl::fromLocalFile(path), QStringLiteral("DOC")), QString());
+}
+
 TEST_F(Converters, WordTextIsWhatTheConverterPrints)
 {
     EXPECT_EQ(docText("printf 'Rechnung \\303\\274ber 12,50 \\342\\202\\254\\n'"),

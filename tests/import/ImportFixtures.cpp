@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStringEncoder>
 #include <libheif/heif.h>
 #include <zip.h>
 
@@ -28,6 +29,35 @@ QByteArray bigEndian(quint32 value)
     for (int index = 0; index < 4; ++index)
         bytes[index] = char((value >> (24 - 8 * index)) & 0xFF);
     return bytes;
+}
+
+QByteArray littleEndian(quint32 value, int bytes = 4)
+{
+    QByteArray result(bytes, '\0');
+    for (int index = 0; index < bytes; ++index)
+        result[index] = char((value >> (8 * index)) & 0xFF);
+    return result;
+}
+
+void put(QByteArray &bytes, qsizetype offset, const QByteArray &value)
+{
+    bytes.replace(offset, value.size(), value);
+}
+
+QByteArray directoryEntry(const QString &name, quint8 type, quint32 start, quint32 size, quint32 child)
+{
+    constexpr quint32 noStream = 0xFFFFFFFFu;
+    QByteArray entry(128, '\0');
+    QByteArray utf16;
+    for (const QChar c : name + QChar(0))
+        utf16 += littleEndian(c.unicode(), 2);
+    put(entry, 0, utf16);
+    put(entry, 0x40, littleEndian(quint32(utf16.size()), 2));
+    entry[0x42] = char(type);
+    entry[0x43] = 1; // black
+    put(entry, 0x44, littleEndian(noStream) + littleEndian(noStream) + littleEndian(child));
+    put(entry, 0x74, littleEndian(start) + littleEndian(size));
+    return entry;
 }
 
 QFont fixtureFont()
@@ -155,6 +185,46 @@ QString ImportFixtures::docx(const QString &name, const QStringList &paragraphs)
                              "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
                              "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
     return zip(name, {{"[Content_Types].xml", types}, {"word/document.xml", document}});
+}
+
+QString ImportFixtures::wordDocument(const QString &name, const QString &text) const
+{
+    constexpr quint32 freeSector = 0xFFFFFFFFu;
+    constexpr quint32 endOfChain = 0xFFFFFFFEu;
+    constexpr quint32 fatSector = 0xFFFFFFFDu;
+    constexpr quint32 noStream = 0xFFFFFFFFu;
+    constexpr quint32 textStart = 0x200;
+
+    // The stream is 4096 bytes, the smallest size kept in ordinary sectors: 2 to 9.
+    const QByteArray encoded = QStringEncoder("windows-1252").encode(text);
+    QByteArray stream(4096, '\0');
+    put(stream, 0, littleEndian(0xA5EC, 2) + littleEndian(0x00C1, 2)); // Word 97
+    put(stream, 24, littleEndian(textStart) + littleEndian(textStart + quint32(encoded.size())));
+    put(stream, textStart, encoded.left(4096 - textStart));
+
+    QByteArray header(512, '\0');
+    put(header, 0, QByteArray::fromHex("D0CF11E0A1B11AE1"));
+    put(header, 0x18,
+        littleEndian(0x3E, 2) + littleEndian(3, 2) + littleEndian(0xFFFE, 2) + littleEndian(9, 2) + littleEndian(6, 2));
+    put(header, 0x2C,
+        littleEndian(1) + littleEndian(1) + littleEndian(0) + littleEndian(4096) + littleEndian(endOfChain) +
+            littleEndian(0) + littleEndian(endOfChain) + littleEndian(0));
+    put(header, 0x4C, littleEndian(0));
+    for (int index = 1; index < 109; ++index)
+        put(header, 0x4C + 4 * index, littleEndian(freeSector));
+
+    QByteArray fat;
+    fat += littleEndian(fatSector) + littleEndian(endOfChain);
+    for (quint32 sector = 3; sector <= 9; ++sector)
+        fat += littleEndian(sector);
+    fat += littleEndian(endOfChain);
+    while (fat.size() < 512)
+        fat += littleEndian(freeSector);
+
+    QByteArray directory = directoryEntry(QStringLiteral("Root Entry"), 5, endOfChain, 0, 1) +
+                           directoryEntry(QStringLiteral("WordDocument"), 2, 2, 4096, noStream);
+    directory += QByteArray(512 - directory.size(), '\0');
+    return write(name, header + fat + directory + stream);
 }
 
 QString ImportFixtures::heic(const QString &name, const QImage &image) const

@@ -29,6 +29,9 @@ public:
     QString zip(const QString &name, const QList<std::pair<QByteArray, QByteArray>> &entries) const;
     // A minimal Word document with these paragraphs.
     QString docx(const QString &name, const QStringList &paragraphs) const;
+    // The smallest Word 97 document that Word readers accept: a compound file with one
+    // "WordDocument" stream holding the text in Windows-1252, paragraphs ended by "\r".
+    QString wordDocument(const QString &name, const QString &text) const;
     // An HEIC file of the image; empty when libheif has no encoder here.
     QString heic(const QString &name, const QImage &image) const;
     // The header of a PNG that claims to be width x height and has no pixels.

@@ -13,11 +13,11 @@
 namespace {
 
 // Accurate: pages at 300 dpi, images as they are up to about 600 dpi A4. Fast: pages at
-// 150 dpi, images scaled down to about that, and no second pass over inverted text.
+// 150 dpi, images scaled down to about 200 dpi A4, and no second pass over inverted text.
 constexpr double kAccurateDpi = 300.0;
 constexpr double kFastDpi = 150.0;
 constexpr qint64 kAccurateMaxPixels = qint64(36) * 1000 * 1000;
-constexpr qint64 kFastMaxPixels = qint64(9) * 1000 * 1000;
+constexpr qint64 kFastMaxPixels = qint64(4400) * 1000;
 
 // Tesseract's OpenMP teams multiply with our own threads. OMP_THREAD_LIMIT is read once when
 // the OpenMP run time loads, which happens before main() for a linked library, so besides
