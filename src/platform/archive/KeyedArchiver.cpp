@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QSaveFile>
-#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <iterator>
