@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "localisation/QXLocalizationDictionary.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -10,7 +12,7 @@ int kalventoMain(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Kalvento"));
 
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Kalvento"));
+    window.setWindowTitle(localizedString(QStringLiteral("APPNAME")));
     window.resize(1000, 680);
     window.show();
     return app.exec();

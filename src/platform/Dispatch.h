@@ -1,23 +1,41 @@
 #pragma once
 
-#include <QString>
 #include <QtGlobal>
 #include <functional>
 
 class QObject;
 
-// Delayed calls on the main queue. Calls that fall due at the same moment run in the order
-// in which they were scheduled (the import roads rely on it: an import runs before the save
-// that follows it). A zero delay runs at the next turn of the event loop. Time comes from
-// Clock, so tests drive it with a test clock.
+// Calls on the main queue.
+//
+// dispatchAfter() keeps one ordered queue of delayed calls, keyed by (due time, order of
+// scheduling), driven by one timer on the main thread:
+// - calls that fall due at the same moment run in the order in which they were scheduled (the
+//   import roads rely on it: an import runs before the save that follows it);
+// - a call due earlier runs before one due later, even when it was scheduled afterwards;
+// - a zero delay runs at the next turn of the event loop, never inside dispatchAfter();
+// - a call that a running call schedules runs at a later turn, never in the same pass;
+// - a call that opens a nested event loop (a modal dialog) does not hold up the calls after it.
+// Calls may be scheduled from any thread; they always run on the main thread. Nothing runs
+// before the application object exists, and pending calls are dropped when it is destroyed.
+//
+// Time comes from Clock. Under a TestClock only advance() moves time: it runs what falls due
+// within the span, in order; zero-delay calls still run at the next event-loop turn (Clock.h).
 using DispatchToken = quint64;
 
-// `context`, when given, cancels the call if it is destroyed first.
+// Schedules `fn` `seconds` from now (negative counts as zero). Answers the token for
+// cancelDispatch(), or 0 when the call was refused (no function, or the application is gone).
 DispatchToken dispatchAfter(double seconds, std::function<void()> fn);
+// The same; the call is dropped if `context` (when not null) is destroyed before it runs.
 DispatchToken dispatchAfter(double seconds, const QObject *context, std::function<void()> fn);
-// Removes a pending call; false when it already ran or never existed.
+// Removes a pending call; false when it already ran, is running or never existed.
 bool cancelDispatch(DispatchToken token);
-// Runs `fn` on the main thread and waits for it (at once when already there).
+// Number of delayed calls still waiting (tests).
+int pendingDispatchCount();
+
+// Runs `fn` on the main thread and waits for it (at once when already there). While the main
+// thread waits in QXDispatch::waitUntilIdle() it still answers these calls. After the
+// application object is gone the call is skipped.
 void dispatchSyncMain(const std::function<void()> &fn);
-// Runs `fn` on the main thread at the next turn of its event loop, without waiting.
+// Runs `fn` on the main thread at the next turn of its event loop, without waiting: a zero-delay
+// dispatchAfter(), so it keeps its place among the delayed calls.
 void dispatchAsyncMain(std::function<void()> fn);

@@ -1,15 +1,26 @@
-// Placeholder: replaced by the serial queue.
 #include "platform/QXDispatch.h"
 
+#include "platform/MainQueue.h"
+#include "platform/SerialQueue.h"
+
+#include <QCoreApplication>
 #include <QThreadPool>
 
-class SerialQueue : public QThreadPool
-{};
-
-QXDispatch::QXDispatch() : m_serial(std::make_unique<SerialQueue>())
+namespace {
+void shutDownQueues()
 {
-    m_serial->setMaxThreadCount(1);
+    // Release main-thread hops first, so the running block can finish without the main thread.
+    MainQueue::instance().shutdown();
+    QXDispatch::sharedQueues()->queue()->shutdown();
 }
+} // namespace
+
+QXDispatch::QXDispatch() : m_serial(std::make_unique<SerialQueue>(QStringLiteral("de.kalvento.serial")))
+{
+    qAddPostRoutine(shutDownQueues);
+}
+
+QXDispatch::~QXDispatch() = default;
 
 QXDispatch *QXDispatch::sharedQueues()
 {
@@ -19,15 +30,16 @@ QXDispatch *QXDispatch::sharedQueues()
 
 void QXDispatch::async(std::function<void()> block)
 {
-    m_serial->start(std::move(block));
+    m_serial->async(std::move(block));
 }
 
 void QXDispatch::waitUntilIdle()
 {
-    m_serial->waitForDone();
+    m_serial->waitUntilIdle();
 }
 
 void QXDispatch::globalAsync(std::function<void()> block)
 {
-    QThreadPool::globalInstance()->start(std::move(block));
+    if (block)
+        QThreadPool::globalInstance()->start(std::move(block));
 }

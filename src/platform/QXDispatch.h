@@ -1,24 +1,29 @@
 #pragma once
 
-#include <QObject>
 #include <functional>
 #include <memory>
 
-// The application's one shared serial background queue, and the global queue.
 class SerialQueue;
 
+// Holder of the application's one shared serial background queue (the integrity validation
+// runs on it), and the way to the global queue.
 class QXDispatch
 {
 public:
+    // The one instance, made thread-safely on first use. When the application object is
+    // destroyed the queue drops the blocks that have not started and waits for the running one.
     static QXDispatch *sharedQueues();
 
+    SerialQueue *queue() const { return m_serial.get(); }
     // Runs blocks one after another on one worker thread, in the order given.
     void async(std::function<void()> block);
-    // Blocks until every block queued so far has run (tests, shutdown).
+    // Blocks until every block queued so far has run (tests, shutdown); see SerialQueue.
     void waitUntilIdle();
 
-    // The global queue: blocks run concurrently on the shared thread pool.
+    // The global queue: blocks run concurrently on QThreadPool::globalInstance().
     static void globalAsync(std::function<void()> block);
+
+    ~QXDispatch();
 
 private:
     QXDispatch();

@@ -1,0 +1,120 @@
+// The localisation document shipped in the bundle.
+#include "LocalizationFixture.h"
+
+#include "platform/Bundle.h"
+
+#include <QHash>
+
+namespace {
+
+struct KeyRow
+{
+    QString key;
+    QString description;
+    QString kind;
+    QString en;
+    QString de;
+};
+
+// The key table escapes tabs, line breaks and backslashes.
+QString unescape(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+            const QChar next = text.at(i + 1);
+            if (next == QLatin1Char('t') || next == QLatin1Char('n') || next == QLatin1Char('r') ||
+                next == QLatin1Char('\\')) {
+                out += next == QLatin1Char('t')   ? QChar('\t')
+                       : next == QLatin1Char('n') ? QChar('\n')
+                       : next == QLatin1Char('r') ? QChar('\r')
+                                                  : QChar('\\');
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+QList<KeyRow> keyRows()
+{
+    QFile file(QStringLiteral(KALVENTO_SOURCE_DIR "/tests/localisation/data/localisation-keys.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<KeyRow> rows;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines.at(i).isEmpty())
+            continue;
+        const QStringList fields = lines.at(i).split(QLatin1Char('\t'));
+        if (fields.size() != 6)
+            return {};
+        rows.append(
+            {fields.at(0), unescape(fields.at(2)), fields.at(3), unescape(fields.at(4)), unescape(fields.at(5))});
+    }
+    return rows;
+}
+
+} // namespace
+
+using ShippedLocalizationDocument = LocalizationFixture;
+
+TEST_F(ShippedLocalizationDocument, HoldsEveryKeyInEnglishAndGerman)
+{
+    const QList<KeyRow> rows = keyRows();
+    ASSERT_GT(rows.size(), 90);
+    const PlistValue document =
+        PropertyList::fromFile(Bundle::resourcePath(QStringLiteral("LocalizationDictionary.wordriftdoc")));
+    ASSERT_TRUE(document.isDictionary());
+    EXPECT_EQ(document[QStringLiteral("application")].toString(), QStringLiteral("Kalvento"));
+
+    QHash<QString, PlistValue> items;
+    for (const PlistValue &item : document[QStringLiteral("baseItems")].toArray()) {
+        const QString base = item[QStringLiteral("base")].toString();
+        EXPECT_FALSE(items.contains(base)) << "duplicate " << base.toStdString();
+        items.insert(base, item);
+    }
+    EXPECT_EQ(items.size(), rows.size());
+    const QHash<QString, qint64> kinds{{QStringLiteral("label"), 0},
+                                       {QStringLiteral("message"), 1},
+                                       {QStringLiteral("html"), 2},
+                                       {QStringLiteral("url"), 3}};
+    for (const KeyRow &row : rows) {
+        SCOPED_TRACE(row.key.toStdString());
+        ASSERT_TRUE(items.contains(row.key));
+        const PlistValue item = items.value(row.key);
+        EXPECT_EQ(item[QStringLiteral("en")], PlistValue(row.en));
+        EXPECT_EQ(item[QStringLiteral("de")], PlistValue(row.de));
+        EXPECT_EQ(item[QStringLiteral("description")], PlistValue(row.description));
+        EXPECT_EQ(item[QStringLiteral("comment")], PlistValue(QString()));
+        ASSERT_TRUE(kinds.contains(row.kind));
+        EXPECT_EQ(item[QStringLiteral("kind")], PlistValue(kinds.value(row.kind)));
+    }
+}
+
+TEST_F(ShippedLocalizationDocument, ResolvesTheApplicationNameInBothLanguages)
+{
+    QXLocalizationDictionary::setDocumentPathForTesting(QString());
+    for (const QString &language : {QStringLiteral("de-DE"), QStringLiteral("en-GB")}) {
+        QXLocalizationDictionary::resetSharedLocalizationDictionaryForTesting();
+        setLanguages({language});
+        EXPECT_EQ(localizedString(QStringLiteral("APPNAME")), QStringLiteral("Kalvento"));
+    }
+    EXPECT_EQ(localizedString(QStringLiteral("NEW_GROUP_TITLE")), QStringLiteral("New Group"));
+    QXLocalizationDictionary::resetSharedLocalizationDictionaryForTesting();
+    setLanguages({QStringLiteral("de-DE")});
+    EXPECT_EQ(localizedString(QStringLiteral("NEW_GROUP_TITLE")), QStringLiteral("Neue Gruppe"));
+}
+
+// The editor writes the document back with the program's own writer; the shipped file is in
+// that same form, so a save changes only what was edited.
+TEST_F(ShippedLocalizationDocument, IsInTheFormTheWriterProduces)
+{
+    QFile file(Bundle::resourcePath(QStringLiteral("LocalizationDictionary.wordriftdoc")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(PropertyList::toXml(PropertyList::fromXml(bytes)).toStdString(), bytes.toStdString());
+}
