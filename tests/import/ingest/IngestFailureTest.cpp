@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 
 namespace {
@@ -13,10 +14,15 @@ int filesCount(Document &document)
 
 TEST_F(IngestTest, AnUnreadableFileStillGetsItsDocumentAndTheCallerCanTell)
 {
-    const QString source = m_files.write(QStringLiteral("secret.pdf"), "%PDF-1.4 secret");
+    QString source = m_files.write(QStringLiteral("secret.pdf"), "%PDF-1.4 secret");
     ASSERT_TRUE(QFile::setPermissions(source, QFileDevice::Permissions()));
-    if (QFile probe(source); probe.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
+    if (QFile probe(source); probe.open(QIODevice::ReadOnly)) {
+        // Rights that read any file: take a regular file whose reads fail instead.
+        ASSERT_TRUE(QFile::remove(source));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), source));
+        if (!QFileInfo(source).isFile())
+            GTEST_SKIP() << "no unreadable regular file here";
+    }
 
     const IngestResult result = ingest(source);
     ASSERT_EQ(result.outcome, IngestResult::Outcome::StoredWithoutData);
