@@ -10,6 +10,7 @@
 #include "store/Seal.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -151,7 +152,7 @@ IngestRun runChild(const QString &pdf, const QString &package)
     }
     std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf %ld %lld", &run.ingest, &run.save, &run.peakKb,
                 &run.characters);
-    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), package});
+    QDir(package).removeRecursively();
     return run;
 }
 

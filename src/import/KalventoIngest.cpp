@@ -82,7 +82,7 @@ QDateTime creationDateOf(const QFileInfo &info)
     return birth.isValid() ? birth.toUTC() : info.metadataChangeTime().toUTC();
 }
 
-void takeSize(int bytes, QString *name)
+void shortenToFit(int bytes, QString *name)
 {
     // Cut whole characters from the end until `name` plus ".png" fits.
     while (!name->isEmpty() && name->toUtf8().size() + 4 > bytes) {
@@ -132,7 +132,7 @@ QString KalventoIngest::recordFileName(const QString &name)
     safe.replace(QChar(0), QLatin1Char('_'));
     if (PackageWriter::isTemporaryName(safe))
         safe.prepend(QLatin1Char('_'));
-    takeSize(kMaximumFileNameBytes, &safe);
+    shortenToFit(kMaximumFileNameBytes, &safe);
     if (!PackagePath::isPlainFileName(safe))
         safe = QStringLiteral("record");
     return safe;
