@@ -31,7 +31,7 @@ protected:
 
     std::shared_ptr<KalventoLogObject> logFor(Document &document, const KalventoDocument &item, int kind)
     {
-        AuditLog::createLogObjectForDocument(document, item, kind);
+        document.createLogObjectForDocument(item, kind);
         const auto logs = document.container()->logs();
         return logs.isEmpty() ? nullptr : logs.last();
     }
@@ -49,7 +49,7 @@ TEST_F(AuditLogTest, EntryTextNamesTimeActionDatesAndSize)
     const auto entry = logFor(document, *item, 1);
     ASSERT_TRUE(entry);
 
-    const DateFormatter formatter = AuditLog::shortDateFormatter();
+    const DateFormatter formatter = Document::shortDateFormatter();
     EXPECT_EQ(entry->creationDate(), m_clock.currentDateTimeUtc());
     EXPECT_EQ(entry->logKind(), 1);
     EXPECT_EQ(entry->objectUniqueID(), item->uniqueID());
@@ -106,20 +106,20 @@ TEST_F(AuditLogTest, DeletedDocumentIsNotFoundButItsEntryStillNamesIt)
 {
     Document &document = m_archive.document();
     const auto item = m_archive.documentAt(0);
-    EXPECT_EQ(AuditLog::itemForID(document, item->uniqueID()), item);
+    EXPECT_EQ(document.itemForID(item->uniqueID()), item);
     const auto entry = logFor(document, *item, 1);
     item->group()->setDocuments({});
-    EXPECT_EQ(AuditLog::itemForID(document, item->uniqueID()), nullptr);
+    EXPECT_EQ(document.itemForID(item->uniqueID()), nullptr);
     EXPECT_TRUE(entry->logText().contains(item->uniqueID()));
-    EXPECT_EQ(AuditLog::itemForID(document, QString()), nullptr);
+    EXPECT_EQ(document.itemForID(QString()), nullptr);
 }
 
 TEST(AuditLogFormatters, ShortHasDateAndTimeMediumOnlyTheDateEachItsOwnObject)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    DateFormatter first = AuditLog::shortDateFormatter();
-    DateFormatter second = AuditLog::shortDateFormatter();
-    DateFormatter medium = AuditLog::mediumDateFormatter();
+    DateFormatter first = Document::shortDateFormatter();
+    DateFormatter second = Document::shortDateFormatter();
+    DateFormatter medium = Document::mediumDateFormatter();
     QLocale::setDefault(QLocale::system());
     const QDateTime date(QDate(2024, 1, 15), QTime(9, 5), Qt::UTC);
     for (DateFormatter *formatter : {&first, &second, &medium})

@@ -56,23 +56,23 @@ TEST_P(RecordDamage, SealTestImagesAndStateLine)
     GetParam().damage(archive);
     const auto item = archive.documentAt(0);
 
-    EXPECT_EQ(Record::isFileCorrupted(*item), GetParam().corrupted);
-    const QString stateLine = Record::logText(*item).split(QLatin1Char('\n')).value(4);
+    EXPECT_EQ(item->isFileCorrupted(), GetParam().corrupted);
+    const QString stateLine = item->logText().split(QLatin1Char('\n')).value(4);
     if (GetParam().corrupted) {
-        EXPECT_EQ(Record::quickLook(*item), Record::errorImage());
-        EXPECT_EQ(Record::fileIcon(*item), Record::errorImage());
+        EXPECT_EQ(item->quickLook(), Record::errorImage());
+        EXPECT_EQ(item->fileIcon(), Record::errorImage());
         EXPECT_EQ(stateLine, QStringLiteral("\t%1:\t\t\t\u2717 (%2)")
                                  .arg(localizedString(QStringLiteral("LOG_STATE")),
                                       localizedString(QStringLiteral("LOG_CORRUPTED"))));
     } else {
-        EXPECT_EQ(Record::quickLook(*item), QImage::fromData(RecordsFixture::thumbnailPng()));
-        EXPECT_EQ(Record::fileIcon(*item), QImage::fromData(RecordsFixture::iconPng()));
+        EXPECT_EQ(item->quickLook(), QImage::fromData(RecordsFixture::thumbnailPng()));
+        EXPECT_EQ(item->fileIcon(), QImage::fromData(RecordsFixture::iconPng()));
         EXPECT_EQ(stateLine,
                   QStringLiteral("\t%1:\t\t\t\u2713 (%2)")
                       .arg(localizedString(QStringLiteral("LOG_STATE")), localizedString(QStringLiteral("LOG_VALID"))));
     }
     // The valid mark of logTextNew never depends on the record.
-    EXPECT_TRUE(Record::logTextNew(*item).contains(QChar(0x2713)));
+    EXPECT_TRUE(item->logTextNew().contains(QChar(0x2713)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,11 +139,11 @@ TEST(StoredFileRecord, PathsOfAnUntitledArchiveAreEmpty)
 {
     KalventoDocument loose;
     loose.setPath(QStringLiteral("Files/A/B"));
-    EXPECT_TRUE(Record::fileURL(loose).isEmpty());
-    EXPECT_TRUE(Record::isFileCorrupted(loose));
-    EXPECT_EQ(Record::quickLook(loose), Record::errorImage());
-    EXPECT_TRUE(Record::previewItemURL(loose).isEmpty());
-    EXPECT_TRUE(Record::fileRepresentationPath(loose).isEmpty());
+    EXPECT_TRUE(loose.fileURL().isEmpty());
+    EXPECT_TRUE(loose.isFileCorrupted());
+    EXPECT_EQ(loose.quickLook(), Record::errorImage());
+    EXPECT_TRUE(loose.previewItemURL().isEmpty());
+    EXPECT_TRUE(loose.fileRepresentationPath().isEmpty());
 }
 
 TEST(StoredFileRecord, ThumbnailMissingFallsBackToTheDefaultIcon)
@@ -152,7 +152,7 @@ TEST(StoredFileRecord, ThumbnailMissingFallsBackToTheDefaultIcon)
     const auto item = archive.documentAt(0);
     ASSERT_TRUE(QFile::remove(archive.packagePath() + QLatin1Char('/') + item->iconPath()));
     EXPECT_FALSE(Record::defaultFileIcon().isNull());
-    EXPECT_EQ(Record::quickLook(*item), Record::defaultFileIcon());
+    EXPECT_EQ(item->quickLook(), Record::defaultFileIcon());
 }
 
 TEST(StoredFileRecord, BundleImagesArePresent)
@@ -191,7 +191,7 @@ TEST_F(CopiesTest, PreviewCopyHoldsTheStoredBytesAndIsRewrittenEachTime)
 {
     RecordsFixture archive(invoiceFiles());
     const auto item = archive.documentAt(0);
-    const QUrl url = Record::previewItemURL(*item);
+    const QUrl url = item->previewItemURL();
     ASSERT_TRUE(url.isLocalFile());
     EXPECT_EQ(url.toLocalFile(), CopiesFolder::applicationSupportDirectory() + QStringLiteral("/Invoice-2024-017.pdf"));
     EXPECT_EQ(contentsOf(url.toLocalFile()), invoiceFiles()[0].bytes);
@@ -200,14 +200,14 @@ TEST_F(CopiesTest, PreviewCopyHoldsTheStoredBytesAndIsRewrittenEachTime)
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("edited by a viewer");
     stale.close();
-    EXPECT_EQ(Record::previewItemURL(*item), url);
+    EXPECT_EQ(item->previewItemURL(), url);
     EXPECT_EQ(contentsOf(url.toLocalFile()), invoiceFiles()[0].bytes);
 }
 
 TEST_F(CopiesTest, FileWithoutExtensionGetsANameEndingInAFullStop)
 {
     RecordsFixture archive({{QStringLiteral("README"), QString(), "README plain text"}});
-    const QString path = Record::fileRepresentationPath(*archive.documentAt(0));
+    const QString path = archive.documentAt(0)->fileRepresentationPath();
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("README."));
     EXPECT_EQ(contentsOf(path), QByteArray("README plain text"));
 }
@@ -219,7 +219,7 @@ TEST_F(CopiesTest, DragOutCopyGetsTheTagsAfterTheDelayWhenAsked)
                              "Receipt bytes",
                              {QStringLiteral("Tax 2024"), QStringLiteral("Office")}}});
     const auto item = archive.documentAt(0);
-    const QString path = Record::fileRepresentationPath(*item);
+    const QString path = item->fileRepresentationPath();
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(contentsOf(path), QByteArray("Receipt bytes"));
     m_clock.advance(0.17);
@@ -229,7 +229,7 @@ TEST_F(CopiesTest, DragOutCopyGetsTheTagsAfterTheDelayWhenAsked)
 
     ASSERT_TRUE(ExtendedAttributes::setFinderTags(path, {}));
     archive.document().preferences()->setWriteFinderTags(false);
-    EXPECT_EQ(Record::fileRepresentationPath(*item), path);
+    EXPECT_EQ(item->fileRepresentationPath(), path);
     m_clock.advance(1);
     EXPECT_TRUE(ExtendedAttributes::finderTags(path).isEmpty());
 }
@@ -238,8 +238,8 @@ TEST_F(CopiesTest, DragOutNeverHandsOutAnotherDocumentsCopyOfTheSameName)
 {
     RecordsFixture first({{QStringLiteral("Scan"), QStringLiteral("pdf"), "Scan of the first archive"}});
     RecordsFixture second({{QStringLiteral("Scan"), QStringLiteral("pdf"), "Scan of the second archive"}});
-    const QString path = Record::fileRepresentationPath(*first.documentAt(0));
-    EXPECT_EQ(Record::fileRepresentationPath(*second.documentAt(0)), path);
+    const QString path = first.documentAt(0)->fileRepresentationPath();
+    EXPECT_EQ(second.documentAt(0)->fileRepresentationPath(), path);
     EXPECT_EQ(contentsOf(path), QByteArray("Scan of the second archive"));
 }
 
@@ -248,14 +248,14 @@ TEST_F(CopiesTest, MissingRecordOrForeignNameWritesNothing)
     RecordsFixture archive(invoiceFiles());
     const auto item = archive.documentAt(0);
     item->setName(QStringLiteral("../../Escaped"));
-    EXPECT_TRUE(Record::fileRepresentationPath(*item).isEmpty());
-    EXPECT_TRUE(Record::previewItemURL(*item).isEmpty());
+    EXPECT_TRUE(item->fileRepresentationPath().isEmpty());
+    EXPECT_TRUE(item->previewItemURL().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/../Escaped.pdf")));
 
     item->setName(QStringLiteral("Invoice-2024-017"));
     archive.removeRecordDirectory(0);
-    EXPECT_TRUE(Record::fileRepresentationPath(*item).isEmpty());
-    EXPECT_TRUE(Record::previewItemURL(*item).isEmpty());
+    EXPECT_TRUE(item->fileRepresentationPath().isEmpty());
+    EXPECT_TRUE(item->previewItemURL().isEmpty());
     EXPECT_TRUE(QDir(CopiesFolder::applicationSupportDirectory()).isEmpty());
 }
 
@@ -269,24 +269,25 @@ TEST(KalventoDocumentTexts, TagsParentAndLogLines)
                              {QStringLiteral("Legal"), QStringLiteral("2024")}}});
     const auto item = archive.documentAt(0);
     item->setSlipNumber(QStringLiteral("RE-0042"));
-    EXPECT_EQ(Record::tagsAsString(*item), QStringLiteral("Legal,2024"));
-    EXPECT_EQ(Record::parentID(*item), item->group()->uniqueID());
-    EXPECT_EQ(Record::shortFileDate(*item), Record::shortDateFormatter().stringFromDate(item->fileDate()));
+    EXPECT_EQ(item->tagsAsString(), QStringLiteral("Legal,2024"));
+    EXPECT_EQ(item->parentID(), item->group()->uniqueID());
+    EXPECT_EQ(item->shortFileDate(), KalventoDocument::shortDateFormatter().stringFromDate(item->fileDate()));
 
     const QString expected =
         QStringLiteral("\tID:\t\t\t%1\n").arg(item->uniqueID()) +
         QStringLiteral("\t%1:\t\t%2\n")
-            .arg(localizedString("LOG_ADDED"), Record::shortDateFormatter().stringFromDate(item->dateAdded())) +
+            .arg(localizedString("LOG_ADDED"),
+                 KalventoDocument::shortDateFormatter().stringFromDate(item->dateAdded())) +
         QStringLiteral("\t%1:\t\t\tRE-0042\n").arg(localizedString("LOG_SLIP")) +
         QStringLiteral("\t%1:\t\t\tContract (DOCX)\n").arg(localizedString("LOG_FILE")) +
         QStringLiteral("\t%1:\t\t\t\u2713 (%2)\n").arg(localizedString("LOG_STATE"), localizedString("LOG_VALID"));
-    EXPECT_EQ(Record::logText(*item), expected);
+    EXPECT_EQ(item->logText(), expected);
 }
 
 TEST(KalventoDocumentTexts, ShortDateFormatterHasNoTime)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    DateFormatter formatter = Record::shortDateFormatter();
+    DateFormatter formatter = KalventoDocument::shortDateFormatter();
     QLocale::setDefault(QLocale::system());
     formatter.setTimeZone(QTimeZone::utc());
     EXPECT_EQ(formatter.stringFromDate(QDateTime(QDate(2024, 3, 5), QTime(14, 30), Qt::UTC)), QStringLiteral("3/5/24"));
