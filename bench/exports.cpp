@@ -123,14 +123,26 @@ Figures printSummary(int count)
     });
 }
 
-// The median of `times` runs (a machine shared with other work disturbs single runs).
-Figures median(int times, const std::function<Figures()> &run)
+Figures median(std::vector<Figures> runs)
 {
-    std::vector<Figures> runs;
-    for (int i = 0; i < times; ++i)
-        runs.push_back(run());
     std::sort(runs.begin(), runs.end(), [](const Figures &a, const Figures &b) { return a.cpuMs < b.cpuMs; });
     return runs[runs.size() / 2];
+}
+
+// Small and large runs take turns, so that both meet the same load of a shared machine: each
+// round runs the small case five times (it is the noisier) and the large case once.
+std::pair<Figures, Figures> compare(const std::function<Figures()> &small, const std::function<Figures()> &large)
+{
+    std::vector<Figures> smallRuns;
+    std::vector<Figures> largeRuns;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Figures> roundRuns;
+        for (int i = 0; i < 5; ++i)
+            roundRuns.push_back(small());
+        smallRuns.push_back(median(roundRuns));
+        largeRuns.push_back(large());
+    }
+    return {median(smallRuns), median(largeRuns)};
 }
 
 void report(const char *what, int smallCount, const Figures &small, int largeCount, const Figures &large)
@@ -155,12 +167,11 @@ int main(int argc, char **argv)
     printLog(50); // warms up fonts and caches
     printSummary(50);
 
-    const Figures smallLog = median(5, [] { return printLog(1000); });
-    const Figures largeLog = printLog(20000);
+    const auto [smallLog, largeLog] = compare([] { return printLog(1000); }, [] { return printLog(20000); });
     report("audit log", 1000, smallLog, 20000, largeLog);
 
-    const Figures smallSummary = median(5, [] { return printSummary(500); });
-    const Figures largeSummary = median(3, [] { return printSummary(10000); });
+    const auto [smallSummary, largeSummary] =
+        compare([] { return printSummary(500); }, [] { return printSummary(10000); });
     report("summary  ", 500, smallSummary, 10000, largeSummary);
     return 0;
 }
