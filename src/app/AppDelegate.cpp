@@ -38,6 +38,13 @@ void setValidationPossible(Document *document)
         preferences->setValue(QStringLiteral("validationPosssible"), true);
 }
 
+// The refusal of an archive whose lock the user did not take over: the program is ending.
+bool isOpenLockRefusal(const DocumentError &error)
+{
+    return error.domain == DocumentError::brannocDomain() && error.code == DocumentError::brannocCode &&
+           error.localizedDescription == localizedString(QStringLiteral("Warning!"));
+}
+
 // A web address from the localisation table; nothing for a key without one.
 QUrl webAddress(const QString &key)
 {
@@ -57,12 +64,7 @@ AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
     connect(m_documentController, &DocumentController::documentRemoved, this, &AppDelegate::documentRemoved);
     m_documentController->setSaveLocationProvider(
         [](BaseDocument *document) { return SavePanel::runForDocument(qobject_cast<Document *>(document)); });
-    Document::setLockAlertHandler([this](const Document::LockAlert &alert) {
-        const Document::LockAnswer answer = DocumentAlerts::askOpenLockQuestion(alert);
-        if (answer == Document::LockAnswer::Quit)
-            m_lockQuitChosen = true;
-        return answer;
-    });
+    Document::setLockAlertHandler(&DocumentAlerts::askOpenLockQuestion);
     Document::setQuitHandler([this] { terminate(); });
     DocumentWindowController::setApplicationActionPerformer(
         [this](MenuAction action) { performApplicationAction(action); });
@@ -121,6 +123,8 @@ bool AppDelegate::applicationShouldOpenUntitledFile()
             if (!error)
                 return;
             qWarning("Unable to open document: %s", qPrintable(error->localizedDescription));
+            if (isOpenLockRefusal(*error))
+                m_lockQuitChosen = true;
             reopeningFailed(url, *error);
         });
     return false;
@@ -166,7 +170,10 @@ bool AppDelegate::applicationOpenFile(const QString &path)
             if (error) {
                 qWarning("Unable to open document: %s, %s", qPrintable(cleaned),
                          qPrintable(error->localizedDescription));
-                if (!m_lockQuitChosen)
+                // After the lock warning the user chose to quit; the warning said it all.
+                if (isOpenLockRefusal(*error))
+                    m_lockQuitChosen = true;
+                else
                     DocumentAlerts::presentError(*error);
                 return;
             }

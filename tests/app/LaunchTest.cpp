@@ -3,8 +3,10 @@
 #include "app/Application.h"
 #include "app/QXWindow.h"
 #include "app/Updater.h"
+#include "platform/archive/KeyedArchiver.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 namespace {
 class LaunchTest : public AppFixture
@@ -164,5 +166,74 @@ TEST_F(LaunchTest, TheNewsAreCheckedAboutASecondAfterTheStart)
     advance(0.02);
     EXPECT_EQ(UserDefaults::integerForKey(QStringLiteral("currentNewsNumber")), 7);
     UserDefaults::removeValue(QStringLiteral("newsSiteURL"));
+}
+} // namespace
+
+namespace {
+class OpenLockTest : public LaunchTest
+{
+protected:
+    // An archive that another computer still has open.
+    QString archiveOpenElsewhere()
+    {
+        Document *document = makeSavedArchive(QStringLiteral("Shared.kvtdoc"), false);
+        document->setHost(QStringLiteral("Front desk (Carla Jung)"));
+        document->setIsAlreadyOpen(true);
+        document->saveDocument();
+        closeAllDocuments();
+        return path(QStringLiteral("Shared.kvtdoc"));
+    }
+};
+
+TEST_F(OpenLockTest, TakingOverOpensTheArchiveWithThisComputersLock)
+{
+    const QString archive = archiveOpenElsewhere();
+    PanelAnswers::setNextAlertAnswer(1);
+
+    EXPECT_TRUE(delegate().applicationOpenFile(archive));
+
+    Document *document = onlyDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->host(), std::optional<QString>(Document::thisComputerLockText()));
+    EXPECT_TRUE(document->isAlreadyOpen());
+    advance(1.0);
+    EXPECT_EQ(m_terminations, 0);
+}
+
+TEST_F(OpenLockTest, QuittingAtTheWarningOpensNothingShowsNoFurtherErrorAndEndsTheProgram)
+{
+    const QString archive = archiveOpenElsewhere();
+    PanelAnswers::setNextAlertAnswer(0);
+    PanelAnswers::setNextAlertAnswer(0); // would be taken by an error dialog, which must not come
+
+    delegate().launch({archive});
+
+    EXPECT_EQ(openCount(), 0) << "no new archive either: the program is ending";
+    EXPECT_FALSE(PanelAnswers::isEmpty());
+    advance(0.34);
+    EXPECT_EQ(m_terminations, 0);
+    advance(0.02);
+    EXPECT_EQ(m_terminations, 1);
+    const PlistValue database = databaseOnDisk(archive);
+    EXPECT_EQ(database[QStringLiteral("host")].toString(), QStringLiteral("Front desk (Carla Jung)"));
+}
+
+TEST_F(LaunchTest, AnArchiveOfANewerVersionIsRefusedWithAnError)
+{
+    const QString archive = archiveOnDisk(QStringLiteral("Future.kvtdoc"));
+    QSaveFile database(QDir(archive).filePath(QStringLiteral("Kalvento.kvtdb")));
+    QFile stored(database.fileName());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    PlistDictionary root = KeyedUnarchiver::unarchiveObjectWithData(stored.readAll()).toDictionary();
+    root.insert(QStringLiteral("db_version"), PlistValue::singleReal(2.1f));
+    ASSERT_TRUE(database.open(QIODevice::WriteOnly));
+    database.write(KeyedArchiver::archivedDataWithRootObject(PlistValue(root, true)));
+    ASSERT_TRUE(database.commit());
+    PanelAnswers::setNextAlertAnswer(0);
+
+    EXPECT_TRUE(delegate().applicationOpenFile(archive));
+
+    EXPECT_EQ(openCount(), 0);
+    EXPECT_TRUE(PanelAnswers::isEmpty()) << "the error was shown";
 }
 } // namespace
