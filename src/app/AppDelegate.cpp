@@ -137,11 +137,7 @@ void AppDelegate::reopeningFailed(const QUrl &url, const DocumentError &error)
         return;
     // A program that starts without a window and without a word looks broken: say what
     // happened, then offer a new archive to work in.
-    DocumentError shown = error;
-    shown.localizedFailureReason =
-        url.toLocalFile() +
-        (error.localizedFailureReason.isEmpty() ? QString() : QStringLiteral("\n\n") + error.localizedFailureReason);
-    DocumentAlerts::presentError(shown);
+    DocumentAlerts::presentError(error, nullptr, url.toLocalFile());
     if (openArchives().isEmpty())
         m_documentController->openUntitledDocumentAndDisplay(true);
 }
@@ -174,7 +170,7 @@ bool AppDelegate::applicationOpenFile(const QString &path)
                 if (isOpenLockRefusal(*error))
                     m_lockQuitChosen = true;
                 else
-                    DocumentAlerts::presentError(*error);
+                    DocumentAlerts::presentError(*error, QApplication::activeWindow(), cleaned);
                 return;
             }
             if (wasAlreadyOpen)

@@ -66,6 +66,7 @@ TEST_F(LaunchTest, AnArchiveThatCannotBeOpenedIsReportedToTheUser)
     EXPECT_TRUE(delegate().applicationOpenFile(missing));
 
     EXPECT_EQ(openCount(), 0);
+    advance(0);
     EXPECT_TRUE(PanelAnswers::isEmpty()) << "an error dialog was shown";
 }
 
@@ -103,6 +104,7 @@ TEST_F(LaunchTest, ARecentArchiveThatCannotBeReopenedLeavesAMessageAndANewArchiv
 
     delegate().launch({});
 
+    advance(0);
     EXPECT_TRUE(PanelAnswers::isEmpty()) << "the failure was shown";
     Document *document = onlyDocument();
     ASSERT_NE(document, nullptr);
@@ -209,6 +211,7 @@ TEST_F(OpenLockTest, QuittingAtTheWarningOpensNothingShowsNoFurtherErrorAndEndsT
     delegate().launch({archive});
 
     EXPECT_EQ(openCount(), 0) << "no new archive either: the program is ending";
+    advance(0);
     EXPECT_FALSE(PanelAnswers::isEmpty());
     advance(0.34);
     EXPECT_EQ(m_terminations, 0);
@@ -234,6 +237,7 @@ TEST_F(LaunchTest, AnArchiveOfANewerVersionIsRefusedWithAnError)
     EXPECT_TRUE(delegate().applicationOpenFile(archive));
 
     EXPECT_EQ(openCount(), 0);
+    advance(0);
     EXPECT_TRUE(PanelAnswers::isEmpty()) << "the error was shown";
 }
 } // namespace
