@@ -68,6 +68,8 @@ AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
     Document::setQuitHandler([this] { terminate(); });
     DocumentWindowController::setApplicationActionPerformer(
         [this](MenuAction action) { performApplicationAction(action); });
+    DocumentWindowController::setRecentDocumentOpener([this](const QString &path) { openRecentDocument(path); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::saveBeforeUnexpectedExit);
 }
 
 AppDelegate::~AppDelegate()
@@ -78,6 +80,7 @@ AppDelegate::~AppDelegate()
     Document::setLockAlertHandler({});
     Document::setQuitHandler({});
     DocumentWindowController::setApplicationActionPerformer({});
+    DocumentWindowController::setRecentDocumentOpener({});
     delete m_newsWindow;
     if (g_shared == this)
         g_shared = nullptr;
@@ -406,6 +409,20 @@ void AppDelegate::finishTermination()
 void AppDelegate::delayedQuit()
 {
     terminate();
+}
+
+void AppDelegate::saveBeforeUnexpectedExit()
+{
+    if (m_hasTerminated)
+        return;
+    // An untitled archive cannot be named any more; it holds no records (imports need a saved
+    // archive).
+    for (Document *document : openArchives()) {
+        if (!document->isDirty() || document->fileURL().isEmpty())
+            continue;
+        releaseLockForQuit(document);
+        document->saveDocument();
+    }
 }
 
 // Menu actions

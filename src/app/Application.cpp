@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
 #include "app/Updater.h"
 #include "platform/Bundle.h"
 #include "platform/BundleFonts.h"
@@ -72,6 +73,8 @@ int kalventoMain(int argc, char *argv[])
     ProgramEntry::prepareLaunch();
     AppDelegate delegate;
     QObject::connect(&instance, &SingleInstance::filesHandedOver, &delegate, &AppDelegate::applicationReopen);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &delegate, &AppDelegate::terminateByHand);
     if (exitOnFirstWindow)
         QObject::connect(&delegate, &AppDelegate::archiveWindowShown, &app, [] { QCoreApplication::exit(0); });
     delegate.launch(paths);

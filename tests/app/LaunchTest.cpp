@@ -2,11 +2,16 @@
 
 #include "app/Application.h"
 #include "app/QXWindow.h"
+#include "app/TerminationSignals.h"
 #include "app/Updater.h"
 #include "platform/archive/KeyedArchiver.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QSaveFile>
+#include <QTest>
+#include <csignal>
 
 namespace {
 class LaunchTest : public AppFixture
@@ -239,5 +244,59 @@ TEST_F(LaunchTest, AnArchiveOfANewerVersionIsRefusedWithAnError)
     EXPECT_EQ(openCount(), 0);
     advance(0);
     EXPECT_TRUE(PanelAnswers::isEmpty()) << "the error was shown";
+}
+} // namespace
+
+namespace {
+TEST_F(LaunchTest, TheRecentMenuOpensAnArchiveAgain)
+{
+    delegate().launch({});
+    Document *untitled = onlyDocument();
+    ASSERT_NE(untitled, nullptr);
+    Document *saved = makeSavedArchive(QStringLiteral("Kasse 2023.kvtdoc"), false);
+    DocumentController::sharedDocumentController()->removeDocument(saved);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString recent = path(QStringLiteral("Kasse 2023.kvtdoc"));
+    auto *menu =
+        DocumentWindowController::forDocument(untitled)->window()->findChild<QMenu *>(QStringLiteral("recentMenu"));
+    ASSERT_NE(menu, nullptr);
+
+    emit menu->aboutToShow();
+    QAction *item = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Kasse 2023"))
+            item = action;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+
+    EXPECT_EQ(openCount(), 2);
+    EXPECT_NE(DocumentController::sharedDocumentController()->documentForURL(QUrl::fromLocalFile(recent)), nullptr);
+}
+
+TEST_F(LaunchTest, AnEndWithoutTheQuitChainStillSavesTheChangedArchives)
+{
+    Document *document = makeSavedArchive(QStringLiteral("Abrupt.kvtdoc"));
+    document->setHost(Document::thisComputerLockText());
+    document->setIsAlreadyOpen(true);
+    document->updateChangeCount(BaseDocument::ChangeDone);
+
+    delegate().saveBeforeUnexpectedExit();
+
+    const PlistValue database = databaseOnDisk(path(QStringLiteral("Abrupt.kvtdoc")));
+    EXPECT_EQ(database[QStringLiteral("host")].toString(QStringLiteral("(missing)")), QString(""));
+    EXPECT_FALSE(database[QStringLiteral("isAlreadyOpen")].toBool());
+}
+
+TEST(TerminationSignalsTest, ATerminationSignalBecomesAQuitRequest)
+{
+    TerminationSignals termination;
+    ASSERT_TRUE(termination.isInstalled());
+    int received = 0;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested,
+                     [&received](int number) { received = number; });
+
+    ::raise(SIGTERM);
+
+    QTRY_COMPARE(received, SIGTERM);
 }
 } // namespace
