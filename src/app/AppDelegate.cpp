@@ -58,7 +58,9 @@ QUrl webAddress(const QString &key)
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
 {
     g_shared = this;
-    m_terminationHandler = [] { QCoreApplication::quit(); };
+    // exit(), not quit(): quit() first asks every window to close, and an archive window closes
+    // only after its own closing save, which would call the end off.
+    m_terminationHandler = [] { QCoreApplication::exit(0); };
     m_documentController = DocumentController::sharedDocumentController();
     connect(m_documentController, &DocumentController::documentAdded, this, &AppDelegate::documentAdded);
     connect(m_documentController, &DocumentController::documentRemoved, this, &AppDelegate::documentRemoved);
