@@ -50,8 +50,6 @@ int kalventoMain(int argc, char *argv[])
     // Closing the last archive window leaves the program running unless both hidden settings
     // say otherwise; the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (!BundleFonts::registerBundleFonts())
-        qWarning("Some fonts of the bundle are missing.");
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -75,6 +73,15 @@ int kalventoMain(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::filesHandedOver, &delegate, &AppDelegate::applicationReopen);
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &delegate, &AppDelegate::terminateByHand);
+    // The bundle's fonts are first needed by what the archive window shows later (exports,
+    // printing), so they are registered once the window is on screen.
+    QObject::connect(
+        &delegate, &AppDelegate::archiveWindowShown, &app,
+        [] {
+            if (!BundleFonts::registerBundleFonts())
+                qWarning("Some fonts of the bundle are missing.");
+        },
+        Qt::QueuedConnection);
     if (exitOnFirstWindow)
         QObject::connect(&delegate, &AppDelegate::archiveWindowShown, &app, [] { QCoreApplication::exit(0); });
     delegate.launch(paths);
