@@ -1,16 +1,438 @@
-// Placeholder until the keyed archiver lands.
 #include "platform/archive/KeyedArchiver.h"
 
-QByteArray KeyedArchiver::archivedDataWithRootObject(const PlistValue &)
+#include "platform/archive/ArchiveLimits.h"
+#include "platform/archive/BinaryPlistWriter.h"
+#include "platform/archive/PlistDate.h"
+
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <cstring>
+
+namespace {
+using Ref = BinaryPlistWriter::Ref;
+
+// Strings up to this length are archived once however often they occur, as the platform
+// does for its shared string objects.
+constexpr qsizetype UniqueStringLength = 64;
+
+const QStringList MutableArrayChain = {QStringLiteral("NSMutableArray"), QStringLiteral("NSArray"),
+                                       QStringLiteral("NSObject")};
+const QStringList ArrayChain = {QStringLiteral("NSArray"), QStringLiteral("NSObject")};
+const QStringList MutableDictionaryChain = {QStringLiteral("NSMutableDictionary"), QStringLiteral("NSDictionary"),
+                                            QStringLiteral("NSObject")};
+const QStringList DictionaryChain = {QStringLiteral("NSDictionary"), QStringLiteral("NSObject")};
+const QStringList MutableDataChain = {QStringLiteral("NSMutableData"), QStringLiteral("NSData"),
+                                      QStringLiteral("NSObject")};
+const QStringList MutableStringChain = {QStringLiteral("NSMutableString"), QStringLiteral("NSString"),
+                                        QStringLiteral("NSObject")};
+const QStringList DateChain = {QStringLiteral("NSDate"), QStringLiteral("NSObject")};
+const QStringList NullChain = {QStringLiteral("NSNull"), QStringLiteral("NSObject")};
+const QStringList IndexSetChain = {QStringLiteral("NSIndexSet"), QStringLiteral("NSObject")};
+const QStringList MutableIndexSetChain = {QStringLiteral("NSMutableIndexSet"), QStringLiteral("NSIndexSet"),
+                                          QStringLiteral("NSObject")};
+
+quint64 bitsOf(double number)
 {
-    return QByteArray();
+    quint64 bits;
+    std::memcpy(&bits, &number, sizeof bits);
+    return bits;
 }
 
-bool KeyedArchiver::archiveRootObjectToFile(const PlistValue &, const QString &, QString *error)
+// Index-set range data: each location and length as a little-endian base-128 number.
+void appendVarint(QByteArray &out, quint64 value)
 {
-    if (error)
-        *error = QStringLiteral("not available");
-    return false;
+    while (value >= 0x80) {
+        out.append(char(uchar(value | 0x80)));
+        value >>= 7;
+    }
+    out.append(char(uchar(value)));
+}
+} // namespace
+
+class KeyedArchiver::Private
+{
+public:
+    bool archive(const PlistValue &root);
+    quint32 encode(const PlistValue &value);
+    void encodeObjectForKey(const PlistValue &value, const QString &key);
+
+    BinaryPlistWriter writer;
+    bool failed = false;
+
+private:
+    struct Frame
+    {
+        std::vector<Ref> keys;
+        std::vector<Ref> values;
+    };
+    struct ObjectEntry
+    {
+        ArchivablePtr object; // held so that its address is not reused while archiving
+        quint32 uid = 0;
+        bool inProgress = false;
+    };
+
+    quint32 newUid(Ref ref);
+    quint32 classUid(const QStringList &chain);
+    Ref uidRef(quint32 uid) { return writer.addUid(uid); }
+    Ref key(const char *name) { return writer.addString(QString::fromLatin1(name)); }
+    // An archived instance {entries..., "$class": class}, numbered before its contents.
+    quint32 instance(const QStringList &chain, const std::function<void(Frame &)> &fill);
+    quint32 encodeString(const PlistValue &value);
+    quint32 encodeNumber(const PlistValue &value);
+    quint32 encodeDate(const QDateTime &date);
+    quint32 encodeArray(const PlistValue &value);
+    quint32 encodeDictionary(const PlistValue &value);
+    quint32 encodeIndexSet(const PlistValue &value);
+    quint32 encodeObject(const ArchivablePtr &object);
+    bool enter();
+    void leave() { --m_depth; }
+
+    std::vector<Ref> m_objects; // "$objects", by UID
+    QHash<QString, quint32> m_strings;
+    QHash<quint64, quint32> m_integers;
+    QHash<quint64, quint32> m_reals;
+    QHash<quint64, quint32> m_singles;
+    QHash<quint64, quint32> m_dates;
+    quint32 m_bools[2] = {0, 0};
+    quint32 m_null = 0;
+    QHash<QString, quint32> m_classes;
+    QHash<const Archivable *, ObjectEntry> m_instances;
+    std::vector<Frame> m_frames;
+    int m_depth = 0;
+};
+
+bool KeyedArchiver::Private::enter()
+{
+    if (m_depth >= ArchiveLimits::MaxDepth) {
+        failed = true;
+        return false;
+    }
+    ++m_depth;
+    return true;
 }
 
-void KeyedArchiver::encodeObject(const PlistValue &, const QString &) {}
+quint32 KeyedArchiver::Private::newUid(Ref ref)
+{
+    m_objects.push_back(ref);
+    return quint32(m_objects.size() - 1);
+}
+
+quint32 KeyedArchiver::Private::classUid(const QStringList &chain)
+{
+    const QString &name = chain.first();
+    auto it = m_classes.constFind(name);
+    if (it != m_classes.constEnd())
+        return it.value();
+    std::vector<Ref> names;
+    names.reserve(size_t(chain.size()));
+    for (const QString &entry : chain)
+        names.push_back(writer.addString(entry));
+    const Ref ref = writer.reserve();
+    writer.setDictionary(ref, {key("$classname"), key("$classes")}, {writer.addString(name), writer.addArray(names)});
+    const quint32 uid = newUid(ref);
+    m_classes.insert(name, uid);
+    return uid;
+}
+
+quint32 KeyedArchiver::Private::instance(const QStringList &chain, const std::function<void(Frame &)> &fill)
+{
+    const Ref ref = writer.reserve();
+    const quint32 uid = newUid(ref);
+    Frame frame;
+    fill(frame);
+    frame.keys.push_back(key("$class"));
+    frame.values.push_back(uidRef(classUid(chain)));
+    writer.setDictionary(ref, frame.keys, frame.values);
+    return uid;
+}
+
+quint32 KeyedArchiver::Private::encode(const PlistValue &value)
+{
+    if (failed)
+        return 0;
+    switch (value.type()) {
+    case PlistValue::Type::Nil:
+        return 0;
+    case PlistValue::Type::Null:
+        if (m_null == 0)
+            m_null = instance(NullChain, [](Frame &) {});
+        return m_null;
+    case PlistValue::Type::String:
+        return encodeString(value);
+    case PlistValue::Type::Integer:
+    case PlistValue::Type::Real:
+    case PlistValue::Type::Bool:
+        return encodeNumber(value);
+    case PlistValue::Type::Date:
+        return encodeDate(value.toDate());
+    case PlistValue::Type::Data:
+        if (value.isMutable()) {
+            return instance(MutableDataChain, [&](Frame &frame) {
+                frame.keys.push_back(key("NS.data"));
+                frame.values.push_back(writer.addData(value));
+            });
+        }
+        return newUid(writer.addData(value));
+    case PlistValue::Type::Array:
+        return encodeArray(value);
+    case PlistValue::Type::Dictionary:
+        return encodeDictionary(value);
+    case PlistValue::Type::IndexSet:
+        return encodeIndexSet(value);
+    case PlistValue::Type::Object:
+        return encodeObject(value.toObject());
+    }
+    return 0;
+}
+
+quint32 KeyedArchiver::Private::encodeString(const PlistValue &value)
+{
+    const QString text = value.toString();
+    if (value.isMutable()) {
+        return instance(MutableStringChain, [&](Frame &frame) {
+            frame.keys.push_back(key("NS.string"));
+            frame.values.push_back(writer.addString(text));
+        });
+    }
+    const bool isShort = text.size() <= UniqueStringLength;
+    if (isShort) {
+        auto it = m_strings.constFind(text);
+        if (it != m_strings.constEnd())
+            return it.value();
+    }
+    const quint32 uid = newUid(writer.addString(text));
+    if (isShort)
+        m_strings.insert(text, uid);
+    return uid;
+}
+
+quint32 KeyedArchiver::Private::encodeNumber(const PlistValue &value)
+{
+    QHash<quint64, quint32> *table = nullptr;
+    quint64 bits = 0;
+    Ref ref = 0;
+    if (value.isBool()) {
+        quint32 &slot = m_bools[value.toBool() ? 1 : 0];
+        if (slot == 0)
+            slot = newUid(writer.addBool(value.toBool()));
+        return slot;
+    }
+    if (value.type() == PlistValue::Type::Integer) {
+        table = &m_integers;
+        bits = quint64(value.toInteger());
+    } else if (value.isSinglePrecision()) {
+        table = &m_singles;
+        bits = bitsOf(double(float(value.toReal())));
+    } else {
+        table = &m_reals;
+        bits = bitsOf(value.toReal());
+    }
+    auto it = table->constFind(bits);
+    if (it != table->constEnd())
+        return it.value();
+    if (value.type() == PlistValue::Type::Integer)
+        ref = writer.addInteger(value.toInteger());
+    else if (value.isSinglePrecision())
+        ref = writer.addSingleReal(float(value.toReal()));
+    else
+        ref = writer.addReal(value.toReal());
+    const quint32 uid = newUid(ref);
+    table->insert(bits, uid);
+    return uid;
+}
+
+quint32 KeyedArchiver::Private::encodeDate(const QDateTime &date)
+{
+    if (!date.isValid())
+        return 0; // an invalid date is no date: recorded as nothing
+    const quint64 msecs = quint64(date.toMSecsSinceEpoch());
+    auto it = m_dates.constFind(msecs);
+    if (it != m_dates.constEnd())
+        return it.value();
+    const quint32 uid = instance(DateChain, [&](Frame &frame) {
+        frame.keys.push_back(key("NS.time"));
+        frame.values.push_back(writer.addReal(PlistDate::toSeconds(date)));
+    });
+    m_dates.insert(msecs, uid);
+    return uid;
+}
+
+quint32 KeyedArchiver::Private::encodeArray(const PlistValue &value)
+{
+    if (!enter())
+        return 0;
+    const PlistArray items = value.toArray();
+    const quint32 uid = instance(value.isMutable() ? MutableArrayChain : ArrayChain, [&](Frame &frame) {
+        std::vector<Ref> refs;
+        refs.reserve(size_t(items.size()));
+        for (const PlistValue &item : items) {
+            const quint32 itemUid = encode(item);
+            if (itemUid != 0) // arrays hold no nil
+                refs.push_back(uidRef(itemUid));
+        }
+        frame.keys.push_back(key("NS.objects"));
+        frame.values.push_back(writer.addArray(refs));
+    });
+    leave();
+    return uid;
+}
+
+quint32 KeyedArchiver::Private::encodeDictionary(const PlistValue &value)
+{
+    if (!enter())
+        return 0;
+    const PlistDictionary items = value.toDictionary();
+    const quint32 uid = instance(value.isMutable() ? MutableDictionaryChain : DictionaryChain, [&](Frame &frame) {
+        std::vector<Ref> keys;
+        std::vector<Ref> values;
+        keys.reserve(size_t(items.size()));
+        values.reserve(size_t(items.size()));
+        for (auto it = items.cbegin(); it != items.cend(); ++it) {
+            const quint32 valueUid = encode(it.value());
+            if (valueUid == 0) // dictionaries hold no nil
+                continue;
+            keys.push_back(uidRef(encode(PlistValue(it.key()))));
+            values.push_back(uidRef(valueUid));
+        }
+        frame.keys.push_back(key("NS.keys"));
+        frame.values.push_back(writer.addArray(keys));
+        frame.keys.push_back(key("NS.objects"));
+        frame.values.push_back(writer.addArray(values));
+    });
+    leave();
+    return uid;
+}
+
+quint32 KeyedArchiver::Private::encodeIndexSet(const PlistValue &value)
+{
+    const IndexSet set = value.toIndexSet();
+    const auto &ranges = set.ranges();
+    return instance(value.isMutable() ? MutableIndexSetChain : IndexSetChain, [&](Frame &frame) {
+        // As the platform writes them: the range count, then one range inline, or several
+        // as varint range data in a mutable data object.
+        frame.keys.push_back(key("NSRangeCount"));
+        frame.values.push_back(writer.addInteger(qint64(ranges.size())));
+        if (ranges.size() == 1) {
+            frame.keys.push_back(key("NSLocation"));
+            frame.values.push_back(writer.addInteger(qint64(ranges.front().location)));
+            frame.keys.push_back(key("NSLength"));
+            frame.values.push_back(writer.addInteger(qint64(ranges.front().length)));
+        } else if (ranges.size() > 1) {
+            QByteArray bytes;
+            bytes.reserve(qsizetype(2 * ranges.size() + 16));
+            for (const IndexSet::Range &range : ranges) {
+                appendVarint(bytes, range.location);
+                appendVarint(bytes, range.length);
+            }
+            PlistValue data(bytes);
+            data.setMutable(true);
+            frame.keys.push_back(key("NSRangeData"));
+            frame.values.push_back(uidRef(encode(data)));
+        }
+    });
+}
+
+quint32 KeyedArchiver::Private::encodeObject(const ArchivablePtr &object)
+{
+    auto it = m_instances.find(object.get());
+    if (it != m_instances.end()) {
+        if (it->inProgress) {
+            failed = true; // an object that contains itself cannot be read back
+            return 0;
+        }
+        return it->uid;
+    }
+    const QStringList chain = object->archiveClassChain();
+    if (chain.isEmpty() || chain.first().isEmpty() || !enter()) {
+        failed = true;
+        return 0;
+    }
+    const Ref ref = writer.reserve();
+    const quint32 uid = newUid(ref);
+    m_instances.insert(object.get(), ObjectEntry{object, uid, true});
+    m_frames.emplace_back();
+    KeyedArchiver coder(this);
+    object->encodeWithCoder(coder);
+    Frame frame = std::move(m_frames.back());
+    m_frames.pop_back();
+    frame.keys.push_back(key("$class"));
+    frame.values.push_back(uidRef(classUid(chain)));
+    writer.setDictionary(ref, frame.keys, frame.values);
+    m_instances[object.get()].inProgress = false;
+    leave();
+    return uid;
+}
+
+void KeyedArchiver::Private::encodeObjectForKey(const PlistValue &value, const QString &name)
+{
+    if (failed || m_frames.empty() || value.isNil())
+        return;
+    const quint32 uid = encode(value);
+    if (uid == 0)
+        return;
+    // Keys starting with "$" are the archive's own; the platform escapes coder keys that do.
+    const Ref keyRef = writer.addString(name.startsWith(QLatin1Char('$')) ? QLatin1Char('$') + name : name);
+    Frame &frame = m_frames.back();
+    frame.keys.push_back(keyRef);
+    frame.values.push_back(uidRef(uid));
+}
+
+bool KeyedArchiver::Private::archive(const PlistValue &root)
+{
+    const Ref top = writer.reserve();
+    m_objects.push_back(writer.addString(QStringLiteral("$null")));
+    const quint32 rootUid = encode(root);
+    if (failed)
+        return false;
+    const Ref topDictionary = writer.reserve();
+    writer.setDictionary(topDictionary, {key("root")}, {uidRef(rootUid)});
+    const Ref objects = writer.addArray(m_objects);
+    writer.setDictionary(
+        top, {key("$version"), key("$archiver"), key("$top"), key("$objects")},
+        {writer.addInteger(100000), writer.addString(QStringLiteral("NSKeyedArchiver")), topDictionary, objects});
+    writer.setTop(top);
+    return true;
+}
+
+QByteArray KeyedArchiver::archivedDataWithRootObject(const PlistValue &root)
+{
+    Private archiver;
+    if (!archiver.archive(root))
+        return QByteArray();
+    return archiver.writer.toByteArray();
+}
+
+bool KeyedArchiver::archiveRootObjectToFile(const PlistValue &root, const QString &path, QString *error)
+{
+    Private archiver;
+    if (!archiver.archive(root)) {
+        if (error)
+            *error = QStringLiteral("The object graph cannot be archived.");
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!archiver.writer.write(file)) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void KeyedArchiver::encodeObject(const PlistValue &value, const QString &key)
+{
+    d->encodeObjectForKey(value, key);
+}

@@ -6,8 +6,15 @@
 #include <QMap>
 #include <QString>
 
-// Reads keyed archives. Any malformed, truncated, oversized, cyclic or wrongly typed input
-// yields nil, never a crash, a hang or an unbounded allocation.
+// Reads keyed archives in the platform's binary form. Any malformed, truncated, oversized,
+// cyclic or wrongly typed input yields nil, never a crash, a hang or an unbounded allocation:
+// offsets, counts and references are checked against the input, nesting is bounded, reference
+// cycles are refused, and work and memory are bounded by a small multiple of the input size.
+//
+// An instance of a class that is neither the platform's nor registered (nor in the class map)
+// decodes as nil, and is left out of the array or dictionary that holds it: the rest of the
+// archive still reads. Mutable containers, strings and data come back flagged mutable. An
+// object archived once comes back as one object however often it is referenced.
 class KeyedUnarchiver
 {
 public:
@@ -15,13 +22,16 @@ public:
     // (the layout reader decodes cells as subclasses this way).
     using ClassMap = QMap<QString, ArchivableFactory>;
 
+    // Data values of the result share `data`'s buffer when it owns one, and are copies when
+    // it is borrowed (QByteArray::fromRawData).
     static PlistValue unarchiveObjectWithData(const QByteArray &data, const ClassMap &classMap = {});
     // Maps the file into memory; data values of the result are views into the mapping,
-    // which stays alive as long as any of them does.
+    // which stays alive as long as any of them does. Only regular files are read.
     static PlistValue unarchiveObjectWithFile(const QString &path, const ClassMap &classMap = {});
 
     // For initWithCoder: the value recorded under `key` of the object being decoded,
-    // nil when the key is missing.
+    // nil when the key is missing. Integers, reals and booleans that the platform's coders
+    // store inline (encodeInteger and the like) read as numbers too.
     PlistValue decodeObject(const QString &key);
     bool containsValueForKey(const QString &key) const;
 

@@ -51,8 +51,8 @@ private:
 // archived null object and from empty texts, zero numbers and empty containers.
 //
 // Data may be a view into memory that the value keeps alive (a memory-mapped record
-// file): data() hands out that view without copying; ownedData() makes a deep copy that
-// outlives the value.
+// file): data() hands out that view without copying, valid only while this value (or a
+// copy of it) lives; ownedData() makes a deep copy that outlives the value.
 class PlistValue
 {
 public:
