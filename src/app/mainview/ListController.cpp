@@ -14,7 +14,7 @@ ListController::ListController(ObjectListModel *content, QSortFilterProxyModel *
     m_arranged->setSourceModel(m_content);
     // A reset or a re-sort keeps the selected object selected, wherever it goes.
     connect(m_arranged, &QAbstractItemModel::modelAboutToBeReset, this, &ListController::rememberSelection);
-    connect(m_arranged, &QAbstractItemModel::modelReset, this, &ListController::restoreSelection);
+    connect(m_arranged, &QAbstractItemModel::modelReset, this, [this] { restoreSelection(true); });
     // Before the selection model exists, so this sees the selection before it drops the rows.
     connect(m_arranged, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &, int first, int last) {
@@ -106,7 +106,7 @@ void ListController::rearrangeObjects()
 {
     rememberSelection();
     rearrange();
-    restoreSelection();
+    restoreSelection(false);
 }
 
 void ListController::rearrange()
@@ -119,7 +119,7 @@ void ListController::rememberSelection()
     m_remembered = selectedObject();
 }
 
-void ListController::restoreSelection()
+void ListController::restoreSelection(bool contentChanged)
 {
     QObject *remembered = m_remembered;
     m_remembered = nullptr;
@@ -128,6 +128,8 @@ void ListController::restoreSelection()
         return;
     if (index >= 0) {
         setSelectionIndex(index);
+    } else if (contentChanged && m_avoidsEmptySelection && arrangedCount() > 0) {
+        setSelectionIndex(0);
     } else if (remembered) {
         // The selected object is gone: say so, as the selection model does not on a reset.
         removeSelection();

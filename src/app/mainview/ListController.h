@@ -35,6 +35,11 @@ public:
 
     void rearrangeObjects();
 
+    // When the content changes under a list that has rows and the selected object is gone
+    // (or none was selected), the first row is selected. On by default.
+    bool avoidsEmptySelection() const { return m_avoidsEmptySelection; }
+    void setAvoidsEmptySelection(bool avoids) { m_avoidsEmptySelection = avoids; }
+
 signals:
     // After every change of the selection, also when the selected row disappeared.
     void selectionIndexesChanged();
@@ -45,11 +50,12 @@ protected:
 
 private:
     void rememberSelection();
-    void restoreSelection();
+    void restoreSelection(bool contentChanged);
 
     ObjectListModel *m_content;
     QSortFilterProxyModel *m_arranged;
     QItemSelectionModel *m_selection;
     QPointer<QObject> m_remembered;
     int m_rememberedIndex = -1;
+    bool m_avoidsEmptySelection = true;
 };

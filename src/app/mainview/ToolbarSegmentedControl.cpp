@@ -25,6 +25,7 @@ void ToolbarSegmentedControl::setSegmentCount(int count)
         button->setAutoRaise(false);
         button->setMinimumHeight(26);
         button->setFocusPolicy(Qt::NoFocus);
+        button->setProperty("noLocalize", true);
         connect(button, &QToolButton::clicked, this, [this, segment] { performClick(segment); });
         layout()->addWidget(button);
         m_buttons.append(button);
