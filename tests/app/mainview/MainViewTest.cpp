@@ -190,8 +190,9 @@ TEST_F(MainViewTest, FirstRunFocusesTheArchiveTitleUntilSetUpIsDone)
 {
     ASSERT_FALSE(archive.document.preferences()->isSetupDone());
     EXPECT_TRUE(controller->letsDoItButton()->isVisible());
-    if (window->isActiveWindow())
+    if (window->isActiveWindow()) {
         EXPECT_TRUE(controller->containerTitleTextField()->hasFocus());
+    }
     QLineEdit *title = controller->containerTitleTextField();
     title->selectAll();
     QTest::keyClicks(title, QStringLiteral("M"));
