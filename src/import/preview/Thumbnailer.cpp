@@ -1,0 +1,22 @@
+#include "import/preview/Thumbnailer.h"
+
+#include "import/extract/ImageLoader.h"
+#include "import/extract/PdfFile.h"
+
+#include <QMimeDatabase>
+
+QImage Thumbnailer::thumbnail(const QString &path, int maxSide)
+{
+    if (maxSide <= 0)
+        return QImage();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    if (type.inherits(QStringLiteral("application/pdf")))
+        return PdfFile(path).renderFirstPageFitting(maxSide);
+    // SVG images may pull in other local files when drawn; they get their type icon.
+    if (type.name().startsWith(u"image/") && !type.inherits(QStringLiteral("image/svg+xml")))
+        return ImageLoader::loadFitting(path, maxSide);
+    // HEIF files that the MIME database does not know by content.
+    if (ImageLoader::isHeif(path))
+        return ImageLoader::loadFitting(path, maxSide);
+    return QImage();
+}

@@ -1,0 +1,15 @@
+#include "store/DocumentError.h"
+
+#include "localisation/QXLocalizationDictionary.h"
+
+DocumentError DocumentError::archiveError(const QString &descriptionKey, const QString &failureReasonKey,
+                                          const QString &recoverySuggestionKey)
+{
+    return DocumentError{brannocDomain(), brannocCode, localizedString(descriptionKey),
+                         localizedString(failureReasonKey), localizedString(recoverySuggestionKey)};
+}
+
+DocumentError DocumentError::userCancelled()
+{
+    return DocumentError{cancelledDomain(), userCancelledCode, QString(), QString(), QString()};
+}

@@ -1,0 +1,98 @@
+#include "store/KalventoGroup.h"
+
+#include "localisation/QXLocalizationDictionary.h"
+#include "store/KalventoDocument.h"
+
+namespace {
+enum { Documents = 4 };
+
+const bool registered = [] {
+    ArchiveClassRegistry::registerClass(QStringLiteral("KalventoGroup"),
+                                        [] { return KalventoGroup::createForDecoding(); });
+    return true;
+}();
+} // namespace
+
+const std::vector<KalventoDatabaseObject::Field> &KalventoGroup::fieldTable()
+{
+    static const std::vector<Field> table = {
+        {"uniqueID", FieldKind::Text},     {"creationDate", FieldKind::Date},
+        {"groupTitle", FieldKind::Text},   {"groupDescription", FieldKind::Text},
+        {"documents", FieldKind::Objects}, {"groupColorTag", FieldKind::Integer},
+        {"isLocked", FieldKind::Flag},     {"hasMonitoredFolder", FieldKind::Flag},
+        {"folderPath", FieldKind::Text},   {"properties", FieldKind::Dictionary},
+    };
+    return table;
+}
+
+KalventoGroup::KalventoGroup() : KalventoGroup(Start::New)
+{
+    setInitialValue(2, localizedString(QStringLiteral("NEW_GROUP_TITLE")));
+    setInitialValue(3, QString(""));
+    setInitialValue(5, qint64(7));
+    setInitialValue(6, false);
+    setInitialValue(7, false);
+    setInitialValue(8, QString(""));
+    m_documents.isNil = false;
+}
+
+KalventoGroup::KalventoGroup(Start start) : KalventoDatabaseObject(fieldTable(), start)
+{
+    m_documents.isNil = true;
+    (void)registered;
+}
+
+std::shared_ptr<KalventoGroup> KalventoGroup::createForDecoding()
+{
+    return std::shared_ptr<KalventoGroup>(new KalventoGroup(Start::ForDecoding));
+}
+
+QStringList KalventoGroup::archiveClassChain() const
+{
+    return {QStringLiteral("KalventoGroup"), QStringLiteral("KalventoDatabaseObject"), QStringLiteral("NSObject")};
+}
+
+void KalventoGroup::setDocuments(const QList<std::shared_ptr<KalventoDocument>> &documents)
+{
+    m_documents.set(documents);
+    emitFieldSignals(Documents);
+}
+
+QStringList KalventoGroup::folderFileIDs() const
+{
+    QStringList result;
+    for (const auto &document : m_documents.items) {
+        const QString fileID = document->fileID();
+        if (!fileID.isEmpty())
+            result.append(fileID);
+    }
+    return result;
+}
+
+bool KalventoGroup::isGraphWellFormed() const
+{
+    if (!KalventoDatabaseObject::isGraphWellFormed())
+        return false;
+    for (const auto &document : m_documents.items)
+        if (!document->isGraphWellFormed())
+            return false;
+    return true;
+}
+
+PlistValue KalventoGroup::objectsValue(int) const
+{
+    return m_documents.toValue();
+}
+
+bool KalventoGroup::setObjectsValue(int, const PlistValue &value)
+{
+    return m_documents.assign(value);
+}
+
+void KalventoGroup::fieldChanged(int index)
+{
+    if (index == Documents) {
+        emit documentsChanged();
+        emit documentCountChanged();
+    }
+}
