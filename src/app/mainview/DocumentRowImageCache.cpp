@@ -22,7 +22,18 @@ struct DocumentRowImageCache::Pending
 
 QString RowImageRequest::key() const
 {
-    return recordPath + QLatin1Char('\n') + imagePath + QLatin1Char('\n') + seal + QLatin1Char('\n') + integrityText;
+    const QChar separator(u'\n');
+    return packagePath + separator + recordPath + separator + imagePath + separator + seal + separator + integrityText;
+}
+
+QString RowImageRequest::resolvedRecordPath() const
+{
+    return PackagePath::resolve(packagePath, recordPath).value_or(QString());
+}
+
+QString RowImageRequest::resolvedImagePath() const
+{
+    return PackagePath::resolve(packagePath, imagePath).value_or(QString());
 }
 
 DocumentRowImageCache::DocumentRowImageCache(QObject *parent)
@@ -47,11 +58,9 @@ std::optional<RowImageRequest> DocumentRowImageCache::requestForDocument(const K
     if (!owner)
         return std::nullopt;
     RowImageRequest request;
-    const QString package = owner->fileURL().toLocalFile();
-    if (!package.isEmpty()) {
-        request.recordPath = PackagePath::resolve(package, document.path()).value_or(QString());
-        request.imagePath = PackagePath::resolve(package, document.iconPath()).value_or(QString());
-    }
+    request.packagePath = owner->fileURL().toLocalFile();
+    request.recordPath = document.path();
+    request.imagePath = document.iconPath();
     request.seal = document.string();
     request.integrityText = owner->string();
     return request;

@@ -22,15 +22,19 @@ struct RowImage
 };
 
 // Everything a row image depends on, taken from the document on the main thread so that the
-// record is read and hashed on a worker without touching the model.
+// record is found, read and hashed on a worker without touching the model or the disk.
 struct RowImageRequest
 {
-    QString recordPath; // absolute; empty when the record cannot lie inside the package
-    QString imagePath;  // absolute path of the thumbnail beside it; may be empty
+    QString packagePath;
+    QString recordPath; // package-relative, as the database has it
+    QString imagePath;  // package-relative path of the thumbnail beside it
     QString seal;
     QString integrityText;
 
     QString key() const;
+    // The absolute paths inside the package; empty when a path would lead out of it.
+    QString resolvedRecordPath() const;
+    QString resolvedImagePath() const;
 };
 
 // Row images of the documents lists. A row must not read and hash its record at every

@@ -32,9 +32,10 @@ QString copyFileName(const QString &name, const QString &extension)
 QString previewItemPath(const KalventoDocument &document)
 {
     const std::optional<RowImageRequest> request = DocumentRowImageCache::requestForDocument(document);
-    if (!request || request->recordPath.isEmpty())
+    const QString recordPath = request ? request->resolvedRecordPath() : QString();
+    if (recordPath.isEmpty())
         return QString();
-    const PlistValue record = KeyedUnarchiver::unarchiveObjectWithFile(request->recordPath);
+    const PlistValue record = KeyedUnarchiver::unarchiveObjectWithFile(recordPath);
     const PlistValue data = record[QStringLiteral("data")];
     if (!data.isData())
         return QString();

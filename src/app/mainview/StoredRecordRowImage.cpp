@@ -43,9 +43,10 @@ RowImage load(const RowImageRequest &request)
 {
     RowImage result;
     result.thumbnail = errorImage();
-    if (request.recordPath.isEmpty() || !QFileInfo(request.recordPath).isFile())
+    const QString recordPath = request.resolvedRecordPath();
+    if (recordPath.isEmpty() || !QFileInfo(recordPath).isFile())
         return result;
-    const PlistValue record = KeyedUnarchiver::unarchiveObjectWithFile(request.recordPath);
+    const PlistValue record = KeyedUnarchiver::unarchiveObjectWithFile(recordPath);
     if (!record.isDictionary())
         return result;
     const PlistValue data = record[QStringLiteral("data")];
@@ -55,8 +56,9 @@ RowImage load(const RowImageRequest &request)
         return result;
     result.corrupted = false;
     QImage thumbnail;
-    if (!request.imagePath.isEmpty()) {
-        QImageReader reader(request.imagePath);
+    const QString imagePath = request.resolvedImagePath();
+    if (!imagePath.isEmpty()) {
+        QImageReader reader(imagePath);
         reader.setAutoTransform(true);
         thumbnail = reader.read();
     }

@@ -82,7 +82,7 @@ TEST_F(RowImageCacheTest, AlteredMissingAndOutsideRecordsShowAsCorrupted)
     EXPECT_TRUE(cache->rowImage(tampered.get())->corrupted);
     EXPECT_TRUE(cache->rowImage(missing.get())->corrupted);
     EXPECT_TRUE(cache->rowImage(outside.get())->corrupted);
-    EXPECT_TRUE(DocumentRowImageCache::requestForDocument(*outside)->recordPath.isEmpty());
+    EXPECT_TRUE(DocumentRowImageCache::requestForDocument(*outside)->resolvedRecordPath().isEmpty());
 }
 
 TEST_F(RowImageCacheTest, RowsScrolledAwayBeforeTheirTurnAreForgotten)
