@@ -34,8 +34,8 @@ DocumentsSortProxy *DocumentsController::sortProxy() const
 
 void DocumentsController::setGroup(const std::shared_ptr<KalventoGroup> &group)
 {
+    // The new rows come in arranged: the proxy sorts when the content is reset.
     documentsModel()->setGroup(group);
-    sortProxy()->rearrange();
 }
 
 std::shared_ptr<KalventoGroup> DocumentsController::group() const
@@ -51,6 +51,7 @@ QXSortDescriptor DocumentsController::sortDescriptor() const
 void DocumentsController::setSortDescriptor(const QXSortDescriptor &descriptor)
 {
     sortProxy()->setSortDescriptor(descriptor);
+    rearrangeObjects();
 }
 
 QList<std::shared_ptr<KalventoDocument>> DocumentsController::arrangedDocuments() const

@@ -44,7 +44,6 @@ void DocumentsSortProxy::setSortDescriptor(const QXSortDescriptor &descriptor)
 {
     m_descriptor = descriptor;
     forgetKeys();
-    rearrange();
 }
 
 void DocumentsSortProxy::rearrange()

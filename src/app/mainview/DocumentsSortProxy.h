@@ -18,8 +18,9 @@ public:
 
     void setSourceModel(QAbstractItemModel *model) override;
     QXSortDescriptor sortDescriptor() const { return m_descriptor; }
+    // Takes effect with the next rearrange().
     void setSortDescriptor(const QXSortDescriptor &descriptor);
-    // Sorts again by the descriptor.
+    // Sorts again by the descriptor. The rows move, so the caller keeps its selection.
     void rearrange();
 
     // The comparison the lists use for texts as people read them.

@@ -12,9 +12,6 @@ ListController::ListController(ObjectListModel *content, QSortFilterProxyModel *
     m_content->setParent(this);
     m_arranged->setParent(this);
     m_arranged->setSourceModel(m_content);
-    // A reset or a re-sort keeps the selected object selected, wherever it goes.
-    connect(m_arranged, &QAbstractItemModel::modelAboutToBeReset, this, &ListController::rememberSelection);
-    connect(m_arranged, &QAbstractItemModel::modelReset, this, [this] { restoreSelection(true); });
     // Before the selection model exists, so this sees the selection before it drops the rows.
     connect(m_arranged, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex &, int first, int last) {
@@ -23,6 +20,10 @@ ListController::ListController(ObjectListModel *content, QSortFilterProxyModel *
             });
     m_selection = new QItemSelectionModel(m_arranged, this);
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, &ListController::selectionIndexesChanged);
+    // A reset or a re-sort keeps the selected object selected, wherever it goes. After the
+    // selection model, which clears itself on a reset.
+    connect(m_arranged, &QAbstractItemModel::modelAboutToBeReset, this, &ListController::rememberSelection);
+    connect(m_arranged, &QAbstractItemModel::modelReset, this, [this] { restoreSelection(true); });
     connect(m_arranged, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (m_rememberedIndex < 0)
             return;

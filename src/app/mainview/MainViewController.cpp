@@ -291,6 +291,8 @@ QWidget *MainViewController::loadView()
     awakeFromNib();
 
     m_toolbarButtonViewOriginX = m_ui->toolbarButtonView ? m_ui->toolbarButtonView->x() : 0;
+    if (m_ui->toolbarButtonView)
+        m_ui->toolbarButtonView->installEventFilter(this);
     const std::shared_ptr<KalventoPreferences> preferences = document() ? document()->preferences() : nullptr;
     if (!preferences || !preferences->isSetupDone()) {
         dispatchAfter(0.36, this, [this] {
@@ -381,7 +383,17 @@ void MainViewController::setupToolbar()
     secondary->setImage(QIcon::fromTheme(QStringLiteral("document-print-preview")), 0);
     secondary->setLabel(localizedString(QStringLiteral("FILE_COPY_LABEL")), 1);
     secondary->setImage(QIcon::fromTheme(QStringLiteral("edit-copy")), 1);
-    m_ui->toolbarButtonView->adjustSize();
+    fitToolbarButtonView();
+}
+
+void MainViewController::fitToolbarButtonView()
+{
+    QWidget *buttons = m_ui ? m_ui->toolbarButtonView : nullptr;
+    if (!buttons)
+        return;
+    // Not managed by the toolbar's layout: it takes the size its segments ask for.
+    buttons->layout()->activate();
+    buttons->resize(buttons->sizeHint().expandedTo(QSize(0, buttons->height())));
 }
 
 void MainViewController::applySortDescriptor()
@@ -612,6 +624,8 @@ void MainViewController::alignToolbarButtonView()
 
 bool MainViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_ui && watched == m_ui->toolbarButtonView && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &MainViewController::fitToolbarButtonView, Qt::QueuedConnection);
     if (watched == m_observedWindow && event->type() == QEvent::Resize) {
         updateSplitLimits();
         // The panes settle after the window; the buttons follow them then.

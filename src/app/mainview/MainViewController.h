@@ -196,6 +196,7 @@ private:
     void groupsSelectionChanged();
     void documentsSelectionChanged();
     void updateSplitLimits();
+    void fitToolbarButtonView();
     void markChanged();
     QWidget *archiveWindow() const;
     bool isKeyWindow() const;

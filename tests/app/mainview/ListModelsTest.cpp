@@ -174,6 +174,30 @@ TEST_F(ListModelsTest, RearrangingKeepsTheSelectedDocumentSelected)
     EXPECT_EQ(documents.selectionIndex(), 0);
 }
 
+TEST_F(ListModelsTest, ChangingTheSortOrTheGroupKeepsASelection)
+{
+    auto group = archive.addGroup(QStringLiteral("G"));
+    for (const char *title : {"b", "a", "c"})
+        ArchiveFixture::addDocument(group, QString::fromLatin1(title));
+    auto second = archive.addGroup(QStringLiteral("H"));
+    for (const char *title : {"z", "y"})
+        ArchiveFixture::addDocument(second, QString::fromLatin1(title));
+    documents.setSortDescriptor(QXSortDescriptor::forSortOrder(5, true));
+    documents.setGroup(group);
+    // A new content comes arranged, with its first row selected.
+    EXPECT_EQ(titles(documents), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(documents.currentDocument()->title(), QStringLiteral("a"));
+    documents.setSelectionIndex(1);
+    documents.setSortDescriptor(QXSortDescriptor::forSortOrder(5, false));
+    EXPECT_EQ(titles(documents), QStringList({"c", "b", "a"}));
+    EXPECT_EQ(documents.currentDocument()->title(), QStringLiteral("b"));
+    QSignalSpy selection(&documents, &ListController::selectionIndexesChanged);
+    documents.setGroup(second);
+    EXPECT_EQ(titles(documents), QStringList({"z", "y"}));
+    EXPECT_EQ(documents.currentDocument()->title(), QStringLiteral("z"));
+    EXPECT_GE(selection.count(), 1);
+}
+
 TEST_F(ListModelsTest, NewDocumentShowsAtOnceAndIsSelected)
 {
     auto group = archive.addGroup(QStringLiteral("G"), 2);
