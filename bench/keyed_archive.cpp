@@ -1,6 +1,7 @@
 // Keyed-archive speed, each against a baseline measured in the same run:
 // (a) decoding a database of 20,000 documents into model objects, against libplist's
 //     plist_from_bin of the same bytes (target: at most 1.5x);
+//     and, for information, the time to write that archive;
 // (b) a seal pass over a 300 MB record (map the file, find its "data", MD5 it), against an
 //     MD5 of the same bytes read from a plain file (target: at most 1.1x).
 #include "platform/archive/Archivable.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -157,7 +159,7 @@ QString contentText(QRandomGenerator &random, bool german)
     return text;
 }
 
-QByteArray databaseArchive()
+PlistValue databaseModel()
 {
     QRandomGenerator random(20240611);
     const QDateTime base = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
@@ -196,8 +198,7 @@ QByteArray databaseArchive()
         }
         groups.append(PlistValue(group));
     }
-    return KeyedArchiver::archivedDataWithRootObject(
-        PlistValue(PlistDictionary{{QStringLiteral("groups"), PlistValue(groups, true)}}, true));
+    return PlistValue(PlistDictionary{{QStringLiteral("groups"), PlistValue(groups, true)}}, true);
 }
 
 double bestOf(int rounds, const std::function<void()> &run)
@@ -231,7 +232,9 @@ QByteArray md5Hex(const std::function<void(EVP_MD_CTX *)> &feed)
 
 bool databaseBenchmark()
 {
-    const QByteArray bytes = databaseArchive();
+    const PlistValue model = databaseModel();
+    QByteArray bytes;
+    const double archiving = bestOf(3, [&] { bytes = KeyedArchiver::archivedDataWithRootObject(model); });
     std::printf("database: %d documents, %.1f MB archive\n", DocumentCount, double(bytes.size()) / 1e6);
 
     int decodedDocuments = 0;
@@ -251,6 +254,8 @@ bool databaseBenchmark()
     std::printf("  keyed unarchiver, model built (+ free):%8.1f ms (%d documents)\n", ours, decodedDocuments);
     std::printf("  libplist plist_from_bin (+ free):     %8.1f ms\n", libplist);
     std::printf("  ratio: %.2fx (target <= 1.5x)\n", ours / libplist);
+
+    std::printf("  keyed archiver, from the model:       %8.1f ms (for information)\n", archiving);
     return decodedDocuments == DocumentCount;
 }
 

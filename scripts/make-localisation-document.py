@@ -3,7 +3,7 @@
 
 Usage: scripts/make-localisation-document.py [keys.tsv] [output]
 
-The table has a header line and the columns key, parts, where, kind, en, de. A backslash
+The table has a header line and the columns key, where, kind, en, de. A backslash
 escape (\\t, \\n, \\r, \\\\) in a text stands for that character. The output is an XML
 property list written the way the program's own writer writes it (tabs, sorted keys), so
 that a save from the localisation editor changes only what was edited.
@@ -12,7 +12,7 @@ import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEFAULT_TSV = os.path.join(ROOT, "tests", "localisation", "data", "localisation-keys.tsv")
+DEFAULT_TSV = os.path.join(ROOT, "resources", "localisation-keys.tsv")
 DEFAULT_OUT = os.path.join(ROOT, "resources", "LocalizationDictionary.wordriftdoc")
 
 # The editor filters and colours items by kind: 0 short labels, 1 messages and sentences,
@@ -47,7 +47,7 @@ def read_items(path):
     with open(path, encoding="utf-8", newline="\n") as f:
         lines = f.read().split("\n")
     header = lines[0].split("\t")
-    if header != ["key", "parts", "where", "kind", "en", "de"]:
+    if header != ["key", "where", "kind", "en", "de"]:
         raise ValueError("unexpected header %r" % header)
     items = []
     seen = set()
@@ -55,9 +55,9 @@ def read_items(path):
         if not line:
             continue
         fields = line.split("\t")
-        if len(fields) != 6:
+        if len(fields) != 5:
             raise ValueError("line %d: %d fields" % (number, len(fields)))
-        key, _parts, where, kind, en, de = fields
+        key, where, kind, en, de = fields
         if key in seen:
             raise ValueError("line %d: duplicate key %r" % (number, key))
         seen.add(key)

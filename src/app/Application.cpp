@@ -1,19 +1,79 @@
 #include "app/Application.h"
 
-#include "localisation/QXLocalizationDictionary.h"
+#include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
+#include "app/Updater.h"
+#include "platform/Bundle.h"
+#include "platform/BundleFonts.h"
+#include "platform/ProcessInfo.h"
+#include "platform/UserDefaults.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QUrl>
+
+void ProgramEntry::prepareLaunch()
+{
+    // No response cache is kept (the news are always read from the network), so there is
+    // nothing cached to remove.
+    qInfo("\n\nVersion: %lli\n\n", qint64(ProcessInfo::operatingSystemVersion().minorVersion()));
+    Updater::switchOffAutomaticUpdates();
+    UserDefaults::setValue(QString::fromLatin1(printPanelExpandedKey), true);
+}
+
+QStringList ProgramEntry::archivePaths(const QStringList &arguments)
+{
+    QStringList paths;
+    for (const QString &argument : arguments) {
+        if (argument.isEmpty())
+            continue;
+        // The file manager may hand over file: addresses.
+        const QString path = argument.startsWith(QStringLiteral("file:")) ? QUrl(argument).toLocalFile() : argument;
+        if (!path.isEmpty())
+            paths << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    }
+    return paths;
+}
 
 int kalventoMain(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kalvento"));
     QApplication::setApplicationName(QStringLiteral("Kalvento"));
+    QApplication::setApplicationVersion(Updater::currentVersion());
+    QApplication::setDesktopFileName(QStringLiteral("kalvento"));
+    QApplication::setWindowIcon(QIcon(Bundle::resourcePath(QStringLiteral("images/kalvento.png"))));
+    // Closing the last archive window leaves the program running unless both hidden settings
+    // say otherwise; the delegate decides.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!BundleFonts::registerBundleFonts())
+        qWarning("Some fonts of the bundle are missing.");
 
-    QMainWindow window;
-    window.setWindowTitle(localizedString(QStringLiteral("APPNAME")));
-    window.resize(1000, 680);
-    window.show();
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption exitWhenShown(QStringLiteral("exit-when-shown"),
+                                           QStringLiteral("End as soon as the first archive window is on screen."));
+    parser.addOption(exitWhenShown);
+    parser.addPositionalArgument(QStringLiteral("archives"), QStringLiteral("Archives (.kvtdoc) to open."),
+                                 QStringLiteral("[archives...]"));
+    parser.process(app);
+    const QStringList paths = ProgramEntry::archivePaths(parser.positionalArguments());
+    const bool exitOnFirstWindow = parser.isSet(exitWhenShown);
+
+    if (!exitOnFirstWindow && SingleInstance::handOver(paths))
+        return 0;
+    SingleInstance instance;
+    if (!exitOnFirstWindow)
+        instance.listen();
+
+    ProgramEntry::prepareLaunch();
+    AppDelegate delegate;
+    QObject::connect(&instance, &SingleInstance::filesHandedOver, &delegate, &AppDelegate::applicationReopen);
+    if (exitOnFirstWindow)
+        QObject::connect(&delegate, &AppDelegate::archiveWindowShown, &app, [] { QCoreApplication::exit(0); });
+    delegate.launch(paths);
     return app.exec();
 }

@@ -39,8 +39,10 @@ QString BaseDocument::defaultDraftName() const
 
 bool BaseDocument::readFromURL(const QUrl &url, const QString &typeName, DocumentError *error)
 {
+    // The place the user chose may be a link to the package; what is inside it is never followed.
+    const QString canonical = url.isLocalFile() ? QFileInfo(url.toLocalFile()).canonicalFilePath() : QString();
     const std::shared_ptr<FileWrapper> wrapper =
-        url.isLocalFile() ? FileWrapper::initWithPath(url.toLocalFile()) : std::shared_ptr<FileWrapper>();
+        canonical.isEmpty() ? std::shared_ptr<FileWrapper>() : FileWrapper::initWithPath(canonical);
     if (!readFromFileWrapper(wrapper, typeName, error))
         return false;
     setFileURL(url);

@@ -370,12 +370,20 @@ void Document::updateChangeCount(ChangeType change)
     // The architecture's own count is never used; the archive keeps its own flag.
     if (!m_docWindowController)
         return;
-    if (change == ChangeDone) {
+    switch (int(change)) {
+    case 0: // done
+    case 1: // undone
+    case 3: // read other contents
+    case 5: // redone
         m_isDirty = true;
         emit documentEditedChanged(true);
-    } else if (change == ChangeCleared) {
+        break;
+    case 4: // autosaved
         m_isDirty = false;
         emit documentEditedChanged(false);
+        break;
+    default: // cleared, and any other kind: both marks stay as they are
+        break;
     }
 }
 

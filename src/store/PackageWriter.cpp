@@ -59,7 +59,9 @@ bool PackageWriter::write(const std::shared_ptr<FileWrapper> &root, const QStrin
             *error = QStringLiteral("Nothing to write");
         return false;
     }
-    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // A link as the target itself is the user's choice of place: the package is where it leads.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString target = canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
     if (root->isDirectory() && root->diskPath() == target && FileOperations::isDirectory(target))
         return writeInPlace(*root, target, error);
     return writeWhole(*root, target, error);

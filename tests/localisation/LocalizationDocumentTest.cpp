@@ -41,7 +41,7 @@ QString unescape(const QString &text)
 
 QList<KeyRow> keyRows()
 {
-    QFile file(QStringLiteral(KALVENTO_SOURCE_DIR "/tests/localisation/data/localisation-keys.tsv"));
+    QFile file(QStringLiteral(KALVENTO_SOURCE_DIR "/resources/localisation-keys.tsv"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QList<KeyRow> rows;
@@ -50,10 +50,10 @@ QList<KeyRow> keyRows()
         if (lines.at(i).isEmpty())
             continue;
         const QStringList fields = lines.at(i).split(QLatin1Char('\t'));
-        if (fields.size() != 6)
+        if (fields.size() != 5)
             return {};
         rows.append(
-            {fields.at(0), unescape(fields.at(2)), fields.at(3), unescape(fields.at(4)), unescape(fields.at(5))});
+            {fields.at(0), unescape(fields.at(1)), fields.at(2), unescape(fields.at(3)), unescape(fields.at(4))});
     }
     return rows;
 }

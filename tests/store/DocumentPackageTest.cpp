@@ -451,3 +451,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentPackage, AnArchiveReachedThroughALinkOpensAndSavesInPlace)
+{
+    QDir().mkpath(path("share"));
+    makeArchive(path("share/Real.kvtdoc"));
+    ASSERT_TRUE(QFile::link(path("share/Real.kvtdoc"), path("Link.kvtdoc")));
+    auto document = open(path("Link.kvtdoc"));
+    ASSERT_TRUE(document);
+    document->container()->setContainerTitle(QStringLiteral("Through the link"));
+    ASSERT_FALSE(save(*document));
+    EXPECT_TRUE(QFileInfo(path("Link.kvtdoc")).isSymLink());
+    auto real = open(path("share/Real.kvtdoc"));
+    ASSERT_TRUE(real);
+    EXPECT_EQ(real->container()->containerTitle(), QStringLiteral("Through the link"));
+}
+
+} // namespace

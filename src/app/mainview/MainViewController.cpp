@@ -1,6 +1,7 @@
 #include "app/mainview/MainViewController.h"
 
 #include "app/Alert.h"
+#include "app/DocumentWindowController.h"
 #include "app/mainview/DocumentRowImageCache.h"
 #include "app/mainview/DocumentSheet.h"
 #include "app/mainview/DocumentsController.h"
@@ -106,11 +107,6 @@ MainViewController::~MainViewController()
         document()->setSelectionLists(nullptr);
     if (m_observedWindow)
         m_observedWindow->removeEventFilter(this);
-}
-
-void MainViewController::registerAsMainView()
-{
-    MainView::setFactory([](QObject *parent) -> MainView * { return new MainViewController(parent); });
 }
 
 // Outlets -------------------------------------------------------------------------------------
@@ -430,8 +426,10 @@ std::shared_ptr<KalventoDocument> MainViewController::currentDocument() const
 
 void MainViewController::toolbarActionSegmentAction(int tag)
 {
-    if (tag == 1)
-        emit scannerSheetRequested();
+    if (tag != 1 || !document())
+        return;
+    if (DocumentWindowController *window = DocumentWindowController::forDocument(document()))
+        window->showScannerSheet();
 }
 
 void MainViewController::toolbarSecondaryActionSegmentAction(int tag)

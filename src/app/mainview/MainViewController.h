@@ -35,8 +35,8 @@ class FolderImportSheet;
 // documents list of the selected group side by side, the group and document sheets, the
 // toolbar segments in the title bar and the preview of the selected document.
 //
-// What belongs to the window (popovers, the scanner sheet) is asked for through the signals
-// below, which the window side connects.
+// The window's popovers are asked for through the signals below, which their presenter
+// connects.
 class MainViewController : public MainView,
                            public QXTableViewDelegate,
                            public QXPreviewPanelDataSource,
@@ -48,9 +48,6 @@ class MainViewController : public MainView,
 public:
     explicit MainViewController(QObject *parent = nullptr);
     ~MainViewController() override;
-
-    // Makes this the main view of every archive window from now on.
-    static void registerAsMainView();
 
     // Outlets.
     QSplitter *mainSplitView() const;
@@ -186,7 +183,6 @@ signals:
     void documentInfoPopoverRequested(QWidget *anchor);
     void sortOrderPopoverRequested(QWidget *anchor);
     void helpPopoverRequested(int tag, QWidget *anchor);
-    void scannerSheetRequested();
 
 protected:
     QWidget *loadView() override;

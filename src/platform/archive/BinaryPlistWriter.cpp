@@ -37,24 +37,25 @@ quint64 bitsOf(double number)
     return bits;
 }
 
-// Collects the output in a buffer reserved to its final size.
+// Fills a buffer made at its final size.
 class ByteSink
 {
 public:
-    explicit ByteSink(quint64 total) { m_bytes.reserve(qsizetype(total)); }
+    explicit ByteSink(quint64 total) : m_bytes(qsizetype(total), Qt::Uninitialized), m_at(m_bytes.data()) {}
     void put(const void *bytes, quint64 size)
     {
-        if (size == 0)
-            return;
-        const qsizetype at = m_bytes.size();
-        m_bytes.resize(at + qsizetype(size)); // within the reserved size: no reallocation
-        std::memcpy(m_bytes.data() + at, bytes, size);
+        std::memcpy(m_at, bytes, size);
+        m_at += size;
     }
-    bool ok() const { return true; }
-    QByteArray take() { return std::move(m_bytes); }
+    QByteArray take()
+    {
+        Q_ASSERT(m_at == m_bytes.constData() + m_bytes.size());
+        return std::move(m_bytes);
+    }
 
 private:
     QByteArray m_bytes;
+    char *m_at;
 };
 
 // Streams the output to a device through a small buffer; large blobs go straight through.
@@ -159,8 +160,10 @@ BinaryPlistWriter::Ref BinaryPlistWriter::append(Entry entry)
     return Ref(m_entries.size() - 1);
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::unique(QHash<quint64, Ref> &table, Kind kind, quint64 bits)
+BinaryPlistWriter::Ref BinaryPlistWriter::unique(QHash<quint64, Ref> &table, Kind kind, quint64 bits, Sharing sharing)
 {
+    if (sharing == Sharing::Single)
+        return append(Entry{kind, 0, bits});
     auto it = table.constFind(bits);
     if (it != table.constEnd())
         return it.value();
@@ -184,21 +187,21 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addBool(bool flag)
     return slot;
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addInteger(qint64 number)
+BinaryPlistWriter::Ref BinaryPlistWriter::addInteger(qint64 number, Sharing sharing)
 {
-    return unique(m_integers, Kind::Integer, quint64(number));
+    return unique(m_integers, Kind::Integer, quint64(number), sharing);
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addReal(double number)
+BinaryPlistWriter::Ref BinaryPlistWriter::addReal(double number, Sharing sharing)
 {
-    return unique(m_reals, Kind::Real, bitsOf(number));
+    return unique(m_reals, Kind::Real, bitsOf(number), sharing);
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addSingleReal(float number)
+BinaryPlistWriter::Ref BinaryPlistWriter::addSingleReal(float number, Sharing sharing)
 {
     quint32 bits;
     std::memcpy(&bits, &number, sizeof bits);
-    return unique(m_singles, Kind::Single, bits);
+    return unique(m_singles, Kind::Single, bits, sharing);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addDate(double secondsSince2001)
@@ -206,9 +209,9 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addDate(double secondsSince2001)
     return unique(m_dates, Kind::Date, bitsOf(secondsSince2001));
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addString(const QString &text)
+BinaryPlistWriter::Ref BinaryPlistWriter::addString(const QString &text, Sharing sharing)
 {
-    const bool isShort = text.size() <= ShortStringLength;
+    const bool isShort = sharing == Sharing::Shared && text.size() <= ShortStringLength;
     if (isShort) {
         auto it = m_shortStrings.constFind(text);
         if (it != m_shortStrings.constEnd())
@@ -228,9 +231,9 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addData(const PlistValue &data)
     return append(Entry{Kind::Data, 0, quint64(m_data.size() - 1)});
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 uid)
+BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 uid, Sharing sharing)
 {
-    return unique(m_uids, Kind::Uid, uid);
+    return unique(m_uids, Kind::Uid, uid, sharing);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const std::vector<Ref> &items)

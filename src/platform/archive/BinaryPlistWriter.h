@@ -15,16 +15,19 @@ class BinaryPlistWriter
 {
 public:
     using Ref = quint32;
+    // Single: the caller knows the value is new (it keeps its own table), so the writer's
+    // lookup is skipped.
+    enum class Sharing { Shared, Single };
 
     Ref addNull();
     Ref addBool(bool flag);
-    Ref addInteger(qint64 number);
-    Ref addReal(double number);
-    Ref addSingleReal(float number);
+    Ref addInteger(qint64 number, Sharing sharing = Sharing::Shared);
+    Ref addReal(double number, Sharing sharing = Sharing::Shared);
+    Ref addSingleReal(float number, Sharing sharing = Sharing::Shared);
     Ref addDate(double secondsSince2001);
-    Ref addString(const QString &text);
+    Ref addString(const QString &text, Sharing sharing = Sharing::Shared);
     Ref addData(const PlistValue &data);
-    Ref addUid(quint64 uid);
+    Ref addUid(quint64 uid, Sharing sharing = Sharing::Shared);
     Ref addArray(const std::vector<Ref> &items);
     // A container whose entries are set later, so that it can take a lower number than
     // the objects it refers to.
@@ -54,7 +57,7 @@ private:
     };
 
     Ref append(Entry entry);
-    Ref unique(QHash<quint64, Ref> &table, Kind kind, quint64 bits);
+    Ref unique(QHash<quint64, Ref> &table, Kind kind, quint64 bits, Sharing sharing = Sharing::Shared);
     quint64 encodedSize(const Entry &entry, int refSize) const;
     Layout layout() const;
     template<typename Sink>

@@ -6,15 +6,18 @@
 
 #include <QHash>
 #include <QSaveFile>
-#include <QSet>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 using Ref = BinaryPlistWriter::Ref;
+constexpr Ref NoRef = ~Ref(0);
 
-// Strings up to this length are archived once however often they occur, as the platform
-// does for its shared string objects.
-constexpr qsizetype UniqueStringLength = 64;
+// Short strings (kinds, extensions, tags) are archived once however often they occur, as
+// the platform does for its shared string objects; longer ones rarely repeat and are not
+// worth the lookup.
+constexpr qsizetype UniqueStringLength = 24;
 
 const QStringList MutableArrayChain = {QStringLiteral("NSMutableArray"), QStringLiteral("NSArray"),
                                        QStringLiteral("NSObject")};
@@ -39,6 +42,33 @@ quint64 bitsOf(double number)
     return bits;
 }
 
+// The archive's own keys, each stored once per archive.
+enum class Key : quint8 {
+    Class,
+    ClassName,
+    Classes,
+    Objects,
+    Keys,
+    Time,
+    Data,
+    String,
+    RangeCount,
+    Location,
+    Length,
+    RangeData,
+    Root,
+    Version,
+    Archiver,
+    Top,
+    AllObjects,
+    Count
+};
+
+constexpr const char *KeyNames[] = {"$class",  "$classname", "$classes",     "NS.objects", "NS.keys",  "NS.time",
+                                    "NS.data", "NS.string",  "NSRangeCount", "NSLocation", "NSLength", "NSRangeData",
+                                    "root",    "$version",   "$archiver",    "$top",       "$objects"};
+static_assert(std::size(KeyNames) == size_t(Key::Count));
+
 // Index-set range data: each location and length as a little-endian base-128 number.
 void appendVarint(QByteArray &out, quint64 value)
 {
@@ -53,6 +83,7 @@ void appendVarint(QByteArray &out, quint64 value)
 class KeyedArchiver::Private
 {
 public:
+    Private() { std::fill(std::begin(m_keys), std::end(m_keys), NoRef); }
     bool archive(const PlistValue &root);
     quint32 encode(const PlistValue &value);
     void encodeObjectForKey(const PlistValue &value, const QString &key);
@@ -75,10 +106,11 @@ private:
 
     quint32 newUid(Ref ref);
     quint32 classUid(const QStringList &chain);
-    Ref uidRef(quint32 uid) { return writer.addUid(uid); }
-    Ref key(const char *name) { return writer.addString(QString::fromLatin1(name)); }
+    Ref uidRef(quint32 uid);
+    Ref key(Key name);
     // An archived instance {entries..., "$class": class}, numbered before its contents.
-    quint32 instance(const QStringList &chain, const std::function<void(Frame &)> &fill);
+    template<typename Fill>
+    quint32 instance(const QStringList &chain, Fill fill);
     quint32 encodeString(const PlistValue &value);
     quint32 encodeNumber(const PlistValue &value);
     quint32 encodeDate(const QDateTime &date);
@@ -90,11 +122,12 @@ private:
     void leave() { --m_depth; }
 
     std::vector<Ref> m_objects; // "$objects", by UID
+    std::vector<Ref> m_uidRefs; // the UID object of each UID, by UID
+    Ref m_keys[size_t(Key::Count)];
     QHash<QString, quint32> m_strings;
     QHash<quint64, quint32> m_integers;
     QHash<quint64, quint32> m_reals;
     QHash<quint64, quint32> m_singles;
-    QHash<quint64, quint32> m_dates;
     quint32 m_bools[2] = {0, 0};
     quint32 m_null = 0;
     QHash<QString, quint32> m_classes;
@@ -111,6 +144,23 @@ bool KeyedArchiver::Private::enter()
     }
     ++m_depth;
     return true;
+}
+
+BinaryPlistWriter::Ref KeyedArchiver::Private::uidRef(quint32 uid)
+{
+    if (uid >= m_uidRefs.size())
+        m_uidRefs.resize(std::max<size_t>(uid + 1, 2 * m_uidRefs.size()), NoRef);
+    if (m_uidRefs[uid] == NoRef)
+        m_uidRefs[uid] = writer.addUid(uid, BinaryPlistWriter::Sharing::Single);
+    return m_uidRefs[uid];
+}
+
+BinaryPlistWriter::Ref KeyedArchiver::Private::key(Key name)
+{
+    Ref &ref = m_keys[size_t(name)];
+    if (ref == NoRef)
+        ref = writer.addString(QString::fromLatin1(KeyNames[size_t(name)]));
+    return ref;
 }
 
 quint32 KeyedArchiver::Private::newUid(Ref ref)
@@ -130,19 +180,21 @@ quint32 KeyedArchiver::Private::classUid(const QStringList &chain)
     for (const QString &entry : chain)
         names.push_back(writer.addString(entry));
     const Ref ref = writer.reserve();
-    writer.setDictionary(ref, {key("$classname"), key("$classes")}, {writer.addString(name), writer.addArray(names)});
+    writer.setDictionary(ref, {key(Key::ClassName), key(Key::Classes)},
+                         {writer.addString(name), writer.addArray(names)});
     const quint32 uid = newUid(ref);
     m_classes.insert(name, uid);
     return uid;
 }
 
-quint32 KeyedArchiver::Private::instance(const QStringList &chain, const std::function<void(Frame &)> &fill)
+template<typename Fill>
+quint32 KeyedArchiver::Private::instance(const QStringList &chain, Fill fill)
 {
     const Ref ref = writer.reserve();
     const quint32 uid = newUid(ref);
     Frame frame;
     fill(frame);
-    frame.keys.push_back(key("$class"));
+    frame.keys.push_back(key(Key::Class));
     frame.values.push_back(uidRef(classUid(chain)));
     writer.setDictionary(ref, frame.keys, frame.values);
     return uid;
@@ -170,7 +222,7 @@ quint32 KeyedArchiver::Private::encode(const PlistValue &value)
     case PlistValue::Type::Data:
         if (value.isMutable()) {
             return instance(MutableDataChain, [&](Frame &frame) {
-                frame.keys.push_back(key("NS.data"));
+                frame.keys.push_back(key(Key::Data));
                 frame.values.push_back(writer.addData(value));
             });
         }
@@ -192,7 +244,7 @@ quint32 KeyedArchiver::Private::encodeString(const PlistValue &value)
     const QString text = value.toString();
     if (value.isMutable()) {
         return instance(MutableStringChain, [&](Frame &frame) {
-            frame.keys.push_back(key("NS.string"));
+            frame.keys.push_back(key(Key::String));
             frame.values.push_back(writer.addString(text));
         });
     }
@@ -202,7 +254,8 @@ quint32 KeyedArchiver::Private::encodeString(const PlistValue &value)
         if (it != m_strings.constEnd())
             return it.value();
     }
-    const quint32 uid = newUid(writer.addString(text));
+    // Values are numbered once here, so the writer need not look them up again.
+    const quint32 uid = newUid(writer.addString(text, BinaryPlistWriter::Sharing::Single));
     if (isShort)
         m_strings.insert(text, uid);
     return uid;
@@ -233,11 +286,11 @@ quint32 KeyedArchiver::Private::encodeNumber(const PlistValue &value)
     if (it != table->constEnd())
         return it.value();
     if (value.type() == PlistValue::Type::Integer)
-        ref = writer.addInteger(value.toInteger());
+        ref = writer.addInteger(value.toInteger(), BinaryPlistWriter::Sharing::Single);
     else if (value.isSinglePrecision())
-        ref = writer.addSingleReal(float(value.toReal()));
+        ref = writer.addSingleReal(float(value.toReal()), BinaryPlistWriter::Sharing::Single);
     else
-        ref = writer.addReal(value.toReal());
+        ref = writer.addReal(value.toReal(), BinaryPlistWriter::Sharing::Single);
     const quint32 uid = newUid(ref);
     table->insert(bits, uid);
     return uid;
@@ -247,16 +300,10 @@ quint32 KeyedArchiver::Private::encodeDate(const QDateTime &date)
 {
     if (!date.isValid())
         return 0; // an invalid date is no date: recorded as nothing
-    const quint64 msecs = quint64(date.toMSecsSinceEpoch());
-    auto it = m_dates.constFind(msecs);
-    if (it != m_dates.constEnd())
-        return it.value();
-    const quint32 uid = instance(DateChain, [&](Frame &frame) {
-        frame.keys.push_back(key("NS.time"));
-        frame.values.push_back(writer.addReal(PlistDate::toSeconds(date)));
+    return instance(DateChain, [&](Frame &frame) {
+        frame.keys.push_back(key(Key::Time));
+        frame.values.push_back(writer.addReal(PlistDate::toSeconds(date), BinaryPlistWriter::Sharing::Single));
     });
-    m_dates.insert(msecs, uid);
-    return uid;
 }
 
 quint32 KeyedArchiver::Private::encodeArray(const PlistValue &value)
@@ -272,7 +319,7 @@ quint32 KeyedArchiver::Private::encodeArray(const PlistValue &value)
             if (itemUid != 0) // arrays hold no nil
                 refs.push_back(uidRef(itemUid));
         }
-        frame.keys.push_back(key("NS.objects"));
+        frame.keys.push_back(key(Key::Objects));
         frame.values.push_back(writer.addArray(refs));
     });
     leave();
@@ -296,9 +343,9 @@ quint32 KeyedArchiver::Private::encodeDictionary(const PlistValue &value)
             keys.push_back(uidRef(encode(PlistValue(it.key()))));
             values.push_back(uidRef(valueUid));
         }
-        frame.keys.push_back(key("NS.keys"));
+        frame.keys.push_back(key(Key::Keys));
         frame.values.push_back(writer.addArray(keys));
-        frame.keys.push_back(key("NS.objects"));
+        frame.keys.push_back(key(Key::Objects));
         frame.values.push_back(writer.addArray(values));
     });
     leave();
@@ -312,12 +359,12 @@ quint32 KeyedArchiver::Private::encodeIndexSet(const PlistValue &value)
     return instance(value.isMutable() ? MutableIndexSetChain : IndexSetChain, [&](Frame &frame) {
         // As the platform writes them: the range count, then one range inline, or several
         // as varint range data in a mutable data object.
-        frame.keys.push_back(key("NSRangeCount"));
+        frame.keys.push_back(key(Key::RangeCount));
         frame.values.push_back(writer.addInteger(qint64(ranges.size())));
         if (ranges.size() == 1) {
-            frame.keys.push_back(key("NSLocation"));
+            frame.keys.push_back(key(Key::Location));
             frame.values.push_back(writer.addInteger(qint64(ranges.front().location)));
-            frame.keys.push_back(key("NSLength"));
+            frame.keys.push_back(key(Key::Length));
             frame.values.push_back(writer.addInteger(qint64(ranges.front().length)));
         } else if (ranges.size() > 1) {
             QByteArray bytes;
@@ -328,7 +375,7 @@ quint32 KeyedArchiver::Private::encodeIndexSet(const PlistValue &value)
             }
             PlistValue data(bytes);
             data.setMutable(true);
-            frame.keys.push_back(key("NSRangeData"));
+            frame.keys.push_back(key(Key::RangeData));
             frame.values.push_back(uidRef(encode(data)));
         }
     });
@@ -357,7 +404,7 @@ quint32 KeyedArchiver::Private::encodeObject(const ArchivablePtr &object)
     object->encodeWithCoder(coder);
     Frame frame = std::move(m_frames.back());
     m_frames.pop_back();
-    frame.keys.push_back(key("$class"));
+    frame.keys.push_back(key(Key::Class));
     frame.values.push_back(uidRef(classUid(chain)));
     writer.setDictionary(ref, frame.keys, frame.values);
     m_instances[object.get()].inProgress = false;
@@ -387,10 +434,10 @@ bool KeyedArchiver::Private::archive(const PlistValue &root)
     if (failed)
         return false;
     const Ref topDictionary = writer.reserve();
-    writer.setDictionary(topDictionary, {key("root")}, {uidRef(rootUid)});
+    writer.setDictionary(topDictionary, {key(Key::Root)}, {uidRef(rootUid)});
     const Ref objects = writer.addArray(m_objects);
     writer.setDictionary(
-        top, {key("$version"), key("$archiver"), key("$top"), key("$objects")},
+        top, {key(Key::Version), key(Key::Archiver), key(Key::Top), key(Key::AllObjects)},
         {writer.addInteger(100000), writer.addString(QStringLiteral("NSKeyedArchiver")), topDictionary, objects});
     writer.setTop(top);
     return true;

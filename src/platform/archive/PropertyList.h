@@ -7,8 +7,10 @@
 #include <optional>
 
 // Plain property lists (no keyed archiving): the binary "bplist00" form and the XML form.
-// Readers answer nil for anything malformed. In plain property lists, UIDs are only
-// meaningful inside keyed archives; the binary reader hands them to the unarchiver.
+// Readers answer nil for anything malformed. UIDs (meaningful only inside keyed archives)
+// read as {"CF$UID": number}, as in the XML form, and such a dictionary writes as a UID.
+// Nil elements of arrays and dictionaries are left out; index sets and objects have no
+// plain form, so a list holding one is not written (empty bytes).
 namespace PropertyList {
 
 PlistValue fromBinary(const QByteArray &bytes);

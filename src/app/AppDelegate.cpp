@@ -1,0 +1,516 @@
+#include "app/AppDelegate.h"
+
+#include "app/Alert.h"
+#include "app/DesktopIntegration.h"
+#include "app/DocumentAlerts.h"
+#include "app/DocumentWindowController.h"
+#include "app/NewsFeed.h"
+#include "app/NewsWindow.h"
+#include "app/OpenPanel.h"
+#include "app/QXWindow.h"
+#include "app/SavePanel.h"
+#include "localisation/QXLocalizationDictionary.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+#include "store/Document.h"
+#include "store/DocumentController.h"
+#include "store/DocumentError.h"
+#include "store/KalventoPreferences.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+AppDelegate *g_shared = nullptr;
+
+std::function<void()> &localizerPresenter()
+{
+    static std::function<void()> presenter;
+    return presenter;
+}
+
+void setValidationPossible(Document *document)
+{
+    if (const std::shared_ptr<KalventoPreferences> preferences = document->preferences())
+        preferences->setValue(QStringLiteral("validationPosssible"), true);
+}
+
+// A web address from the localisation table; nothing for a key without one.
+QUrl webAddress(const QString &key)
+{
+    const QUrl url(localizedString(key).trimmed());
+    if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
+        return {};
+    return url;
+}
+} // namespace
+
+AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
+{
+    g_shared = this;
+    m_terminationHandler = [] { QCoreApplication::quit(); };
+    m_documentController = DocumentController::sharedDocumentController();
+    connect(m_documentController, &DocumentController::documentAdded, this, &AppDelegate::documentAdded);
+    connect(m_documentController, &DocumentController::documentRemoved, this, &AppDelegate::documentRemoved);
+    m_documentController->setSaveLocationProvider(
+        [](BaseDocument *document) { return SavePanel::runForDocument(qobject_cast<Document *>(document)); });
+    Document::setLockAlertHandler([this](const Document::LockAlert &alert) {
+        const Document::LockAnswer answer = DocumentAlerts::askOpenLockQuestion(alert);
+        if (answer == Document::LockAnswer::Quit)
+            m_lockQuitChosen = true;
+        return answer;
+    });
+    Document::setQuitHandler([this] { terminate(); });
+    DocumentWindowController::setApplicationActionPerformer(
+        [this](MenuAction action) { performApplicationAction(action); });
+}
+
+AppDelegate::~AppDelegate()
+{
+    cancelScheduledQuitSaves();
+    disconnect(m_documentController, nullptr, this, nullptr);
+    m_documentController->setSaveLocationProvider({});
+    Document::setLockAlertHandler({});
+    Document::setQuitHandler({});
+    DocumentWindowController::setApplicationActionPerformer({});
+    delete m_newsWindow;
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+AppDelegate *AppDelegate::shared()
+{
+    return g_shared;
+}
+
+// Launch
+
+void AppDelegate::launch(const QStringList &paths)
+{
+    applicationWillFinishLaunching();
+    QStringList refused;
+    for (const QString &path : paths)
+        if (!applicationOpenFile(path))
+            refused << path;
+    showRefusedFiles(refused);
+    // Nothing handed over, or nothing of it opened: the program still starts with a window.
+    if (openArchives().isEmpty() && !m_lockQuitChosen && applicationShouldOpenUntitledFile())
+        m_documentController->openUntitledDocumentAndDisplay(true);
+    applicationDidFinishLaunching();
+}
+
+void AppDelegate::applicationWillFinishLaunching()
+{
+    m_documentController = DocumentController::sharedDocumentController();
+}
+
+bool AppDelegate::applicationShouldOpenUntitledFile()
+{
+    m_documentController = DocumentController::sharedDocumentController();
+    if (m_applicationHasStarted)
+        return true;
+    const QList<QUrl> recent = m_documentController->recentDocumentURLs();
+    if (recent.isEmpty())
+        return true;
+    const QUrl url = recent.constFirst();
+    m_documentController->openDocumentWithContentsOfURL(
+        url, true, [this, url](BaseDocument *, bool, const std::optional<DocumentError> &error) {
+            if (!error)
+                return;
+            qWarning("Unable to open document: %s", qPrintable(error->localizedDescription));
+            reopeningFailed(url, *error);
+        });
+    return false;
+}
+
+void AppDelegate::reopeningFailed(const QUrl &url, const DocumentError &error)
+{
+    // The user chose to quit at the lock warning: the program ends without more questions.
+    if (m_lockQuitChosen || error.isUserCancelled())
+        return;
+    // A program that starts without a window and without a word looks broken: say what
+    // happened, then offer a new archive to work in.
+    DocumentError shown = error;
+    shown.localizedFailureReason =
+        url.toLocalFile() +
+        (error.localizedFailureReason.isEmpty() ? QString() : QStringLiteral("\n\n") + error.localizedFailureReason);
+    DocumentAlerts::presentError(shown);
+    if (openArchives().isEmpty())
+        m_documentController->openUntitledDocumentAndDisplay(true);
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    qInfo("Application Short Language: %s",
+          qPrintable(QXLocalizationDictionary::sharedLocalizationDictionary()->language()));
+    qInfo("%s", qPrintable(localizedString(QStringLiteral("Info_General"))));
+    DesktopIntegration::offerInstallationIfNeeded();
+    m_applicationHasStarted = true;
+    m_documentController = DocumentController::sharedDocumentController();
+    dispatchAfter(newsDelay, this, [this] { checkForNews(); });
+}
+
+bool AppDelegate::applicationOpenFile(const QString &path)
+{
+    const QString cleaned = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(cleaned).suffix() != QLatin1String("kvtdoc")) {
+        qWarning("Not an archive: %s", qPrintable(path));
+        return false;
+    }
+    m_documentController->openDocumentWithContentsOfURL(
+        QUrl::fromLocalFile(cleaned), true,
+        [this, cleaned](BaseDocument *document, bool wasAlreadyOpen, const std::optional<DocumentError> &error) {
+            if (error) {
+                qWarning("Unable to open document: %s, %s", qPrintable(cleaned),
+                         qPrintable(error->localizedDescription));
+                if (!m_lockQuitChosen)
+                    DocumentAlerts::presentError(*error);
+                return;
+            }
+            if (wasAlreadyOpen)
+                if (DocumentWindowController *controller =
+                        DocumentWindowController::forDocument(qobject_cast<Document *>(document)))
+                    controller->showWindow();
+        });
+    return true;
+}
+
+void AppDelegate::applicationReopen(const QStringList &paths)
+{
+    QStringList refused;
+    for (const QString &path : paths)
+        if (!applicationOpenFile(path))
+            refused << path;
+    showRefusedFiles(refused);
+    if (!paths.isEmpty())
+        return;
+    const QList<Document *> archives = openArchives();
+    if (archives.isEmpty()) {
+        if (applicationShouldOpenUntitledFile())
+            m_documentController->openUntitledDocumentAndDisplay(true);
+        return;
+    }
+    for (Document *document : archives)
+        if (DocumentWindowController *controller = DocumentWindowController::forDocument(document))
+            controller->showWindow();
+}
+
+void AppDelegate::showRefusedFiles(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    Alert(Alert::Style::Critical, localizedString(QStringLiteral("Error!")),
+          localizedString(QStringLiteral("File format not supported.")) + QStringLiteral("\n\n") +
+              paths.join(QLatin1Char('\n')),
+          {localizedString(QStringLiteral("OK"))})
+        .beginSheetModalForWindow(QApplication::activeWindow(), {});
+}
+
+void AppDelegate::documentAdded(BaseDocument *document, bool display)
+{
+    auto *archive = qobject_cast<Document *>(document);
+    if (!archive || !display || DocumentWindowController::forDocument(archive))
+        return;
+    auto *controller = new DocumentWindowController(archive);
+    controller->showWindow();
+    connect(controller->window(), &QXWindow::firstExposed, this, &AppDelegate::archiveWindowShown);
+}
+
+void AppDelegate::documentRemoved(BaseDocument *)
+{
+    if (!m_hasTerminated && applicationShouldTerminateAfterLastWindowClosed())
+        terminate();
+}
+
+QList<Document *> AppDelegate::openArchives() const
+{
+    QList<Document *> archives;
+    for (BaseDocument *document : m_documentController->documents())
+        if (auto *archive = qobject_cast<Document *>(document))
+            archives << archive;
+    return archives;
+}
+
+// Windows and quitting
+
+bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() const
+{
+    return openArchives().isEmpty() && UserDefaults::boolForKey(QString::fromLatin1(lastWindowClosingAllowedKey)) &&
+           UserDefaults::boolForKey(QString::fromLatin1(brisvelsCompanyCheckKey));
+}
+
+void AppDelegate::releaseLockForQuit(Document *document)
+{
+    const bool recorded =
+        std::any_of(m_releasedLocks.cbegin(), m_releasedLocks.cend(),
+                    [document](const ReleasedLock &released) { return released.document == document; });
+    if (!recorded)
+        m_releasedLocks.append({document, document->host(), document->isAlreadyOpen()});
+    document->setHost(QString(""));
+    document->setIsAlreadyOpen(false);
+    setValidationPossible(document);
+}
+
+void AppDelegate::scheduleQuitSave(Document *document, int contextInfo)
+{
+    const QPointer<Document> target(document);
+    m_quitSaves << dispatchAfter(quitSaveDelay, this, [this, target, contextInfo] {
+        if (target)
+            saveDocumentWithDelegate(target, contextInfo);
+        else
+            documentDidSave(nullptr, true, contextInfo); // closed meanwhile, and saved by its close
+    });
+}
+
+AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate()
+{
+    const QList<Document *> archives = openArchives();
+    for (int i = 0; i < archives.size(); ++i) {
+        Document *document = archives.at(i);
+        if (!document->isDirty())
+            continue;
+        releaseLockForQuit(document);
+        scheduleQuitSave(document, i + 1);
+        return TerminateReply::TerminateLater;
+    }
+    return TerminateReply::TerminateNow;
+}
+
+void AppDelegate::saveDocumentWithDelegate(Document *document, int contextInfo)
+{
+    const QPointer<Document> target(document);
+    document->saveDocument([this, target, contextInfo](const std::optional<DocumentError> &error) {
+        documentDidSave(target, !error.has_value(), contextInfo, error);
+    });
+}
+
+void AppDelegate::documentDidSave(Document *document, bool didSave, int contextInfo,
+                                  const std::optional<DocumentError> &error)
+{
+    // A save of a chain that has already ended (cancelled or finished) decides nothing.
+    if (!m_terminationPending)
+        return;
+    if (!didSave) {
+        cancelScheduledQuitSaves();
+        restoreLocksAfterCancelledQuit();
+        replyToApplicationShouldTerminate(false);
+        // Quitting stops here; the user must know why the program is still running.
+        if (!error || !error->isUserCancelled()) {
+            QString details;
+            if (error)
+                details = QStringLiteral("\n\n") + error->localizedDescription +
+                          (error->localizedFailureReason.isEmpty() ? QString()
+                                                                   : QLatin1Char('\n') + error->localizedFailureReason);
+            QWidget *window = nullptr;
+            if (DocumentWindowController *controller = DocumentWindowController::forDocument(document))
+                window = controller->window();
+            Alert(Alert::Style::Critical, localizedString(QStringLiteral("Error!")),
+                  localizedString(QStringLiteral(
+                      "An archive could not be saved, so Kalvento did not quit. The archive stays open with all its "
+                      "changes.")) +
+                      details,
+                  {localizedString(QStringLiteral("OK"))})
+                .beginSheetModalForWindow(window, {});
+        }
+        return;
+    }
+    const QList<Document *> archives = openArchives();
+    for (int j = contextInfo; j < archives.size(); ++j) {
+        Document *next = archives.at(j);
+        if (!next->isDirty())
+            continue;
+        releaseLockForQuit(next);
+        saveDocumentWithDelegate(next, j + 1);
+        return;
+    }
+    replyToApplicationShouldTerminate(true);
+}
+
+void AppDelegate::restoreLocksAfterCancelledQuit()
+{
+    // The archives stay open here, so they keep the lock they had; the next save writes it.
+    for (const ReleasedLock &released : std::as_const(m_releasedLocks)) {
+        if (!released.document)
+            continue;
+        released.document->setHost(released.host);
+        released.document->setIsAlreadyOpen(released.isAlreadyOpen);
+        released.document->updateChangeCount(BaseDocument::ChangeDone);
+    }
+    m_releasedLocks.clear();
+}
+
+void AppDelegate::cancelScheduledQuitSaves()
+{
+    for (const DispatchToken token : std::as_const(m_quitSaves))
+        cancelDispatch(token);
+    m_quitSaves.clear();
+}
+
+void AppDelegate::terminateByHand()
+{
+    const QList<Document *> archives = openArchives();
+    for (int i = 0; i < archives.size(); ++i) {
+        Document *document = archives.at(i);
+        if (!document->isDirty())
+            continue;
+        releaseLockForQuit(document);
+        scheduleQuitSave(document, i + 1);
+    }
+    terminate();
+}
+
+void AppDelegate::terminate()
+{
+    if (m_terminationPending || m_hasTerminated)
+        return;
+    switch (applicationShouldTerminate()) {
+    case TerminateReply::TerminateNow:
+        finishTermination();
+        break;
+    case TerminateReply::TerminateLater:
+        m_terminationPending = true;
+        break;
+    case TerminateReply::TerminateCancel:
+        cancelScheduledQuitSaves();
+        break;
+    }
+}
+
+void AppDelegate::replyToApplicationShouldTerminate(bool shouldTerminate)
+{
+    if (!m_terminationPending)
+        return;
+    m_terminationPending = false;
+    if (shouldTerminate)
+        finishTermination();
+    else
+        cancelScheduledQuitSaves();
+}
+
+void AppDelegate::finishTermination()
+{
+    cancelScheduledQuitSaves();
+    m_releasedLocks.clear();
+    applicationWillTerminate();
+    m_hasTerminated = true;
+    if (m_terminationHandler)
+        m_terminationHandler();
+}
+
+void AppDelegate::delayedQuit()
+{
+    terminate();
+}
+
+// Menu actions
+
+void AppDelegate::performApplicationAction(MenuAction action)
+{
+    switch (action) {
+    case MenuAction::NewDocument:
+        return newDocument();
+    case MenuAction::OpenDocument:
+        return openDocument();
+    case MenuAction::ClearRecentDocuments:
+        return m_documentController->clearRecentDocuments();
+    case MenuAction::Quit:
+        return terminateByHand();
+    case MenuAction::ShowLocalizer:
+        return showLocalizer();
+    case MenuAction::OpenManualWebsite:
+        return openManualWebsite();
+    case MenuAction::OpenSupportWebsite:
+        return openSupportWebsite();
+    default:
+        return;
+    }
+}
+
+void AppDelegate::newDocument()
+{
+    m_documentController->openUntitledDocumentAndDisplay(true);
+}
+
+void AppDelegate::openDocument()
+{
+    QStringList refused;
+    for (const QString &path : OpenPanel::runForArchives(QApplication::activeWindow()))
+        if (!applicationOpenFile(path))
+            refused << path;
+    showRefusedFiles(refused);
+}
+
+void AppDelegate::openRecentDocument(const QString &path)
+{
+    applicationOpenFile(path);
+}
+
+void AppDelegate::setLocalizerPresenter(std::function<void()> presenter)
+{
+    localizerPresenter() = std::move(presenter);
+}
+
+void AppDelegate::showLocalizer()
+{
+    if (localizerPresenter()) {
+        localizerPresenter()();
+        return;
+    }
+    Alert(Alert::Style::Informational, localizedString(QStringLiteral("Localization Editor")),
+          localizedString(QStringLiteral("The localization editor is not available yet.")),
+          {localizedString(QStringLiteral("OK"))})
+        .beginSheetModalForWindow(QApplication::activeWindow(), {});
+}
+
+void AppDelegate::openSupportWebsite()
+{
+    const QUrl url = webAddress(QStringLiteral("VELTO_SUPPORT_URL"));
+    if (url.isEmpty())
+        QApplication::beep();
+    else
+        Workspace::openUrl(url);
+}
+
+void AppDelegate::openManualWebsite()
+{
+    const QUrl url = webAddress(QStringLiteral("KALVENTO_MANUAL_URL"));
+    if (url.isEmpty())
+        QApplication::beep();
+    else
+        Workspace::openUrl(url);
+}
+
+// News
+
+NewsWindow *AppDelegate::newsWindow()
+{
+    if (!m_newsWindow)
+        m_newsWindow = new NewsWindow;
+    return m_newsWindow;
+}
+
+void AppDelegate::checkForNews()
+{
+    const QString key = QString::fromLatin1(currentNewsNumberKey);
+    if (!UserDefaults::contains(key))
+        UserDefaults::setValue(key, 0);
+    const std::optional<PlistDictionary> list = NewsFeed::readNewsList();
+    if (!list)
+        return;
+    const PlistValue number = list->value(QStringLiteral("newsUpdateNumber"));
+    if (!number.isNumber() || number.isBool())
+        return;
+    if (number.toInteger() <= UserDefaults::integerForKey(key))
+        return;
+    UserDefaults::setValue(key, number.toInteger());
+    loadNEWS();
+    newsWindow()->present();
+}
+
+void AppDelegate::loadNEWS()
+{
+    newsWindow()->loadNews(NewsFeed::newsPageUrl());
+}

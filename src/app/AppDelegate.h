@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/MenuAction.h"
+#include "platform/Dispatch.h"
+#include "store/DocumentError.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class BaseDocument;
+class Document;
+class DocumentController;
+class NewsWindow;
+class QUrl;
+
+// The application's delegate: start-up (reopening the most recent archive or making a new
+// one, archives handed over by the command line or the file manager, the news), the
+// application-wide menu actions, and the quit chain that saves every changed archive, with its
+// open lock released, before the application may end.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    enum class TerminateReply { TerminateCancel, TerminateNow, TerminateLater };
+
+    static constexpr double newsDelay = 1.08;
+    static constexpr double quitSaveDelay = 0.36;
+    static constexpr const char *currentNewsNumberKey = "currentNewsNumber";
+    static constexpr const char *lastWindowClosingAllowedKey = "lastWindowClosingAllowed";
+    static constexpr const char *brisvelsCompanyCheckKey = "brisvelsCompanyCheck";
+
+    explicit AppDelegate(QObject *parent = nullptr);
+    ~AppDelegate() override;
+    static AppDelegate *shared();
+
+    // Start-up: will-finish, the handed-over archives (or the most recent or a new one),
+    // did-finish.
+    void launch(const QStringList &paths);
+    void applicationWillFinishLaunching();
+    bool applicationShouldOpenUntitledFile();
+    void applicationDidFinishLaunching();
+    // An archive handed over by the system: only a "kvtdoc" path is taken.
+    bool applicationOpenFile(const QString &path);
+    // The program was started again: its paths, or without any a new archive when no window
+    // is open (else the windows come to the front).
+    void applicationReopen(const QStringList &paths);
+    bool applicationHasStarted() const { return m_applicationHasStarted; }
+    DocumentController *documentController() const { return m_documentController; }
+
+    // Windows and quitting.
+    bool applicationShouldTerminateAfterLastWindowClosed() const;
+    TerminateReply applicationShouldTerminate();
+    void documentDidSave(Document *document, bool didSave, int contextInfo,
+                         const std::optional<DocumentError> &error = std::nullopt);
+    void terminateByHand();
+    // The application's own termination request: asks applicationShouldTerminate().
+    void terminate();
+    void replyToApplicationShouldTerminate(bool shouldTerminate);
+    bool isTerminationPending() const { return m_terminationPending; }
+    bool hasTerminated() const { return m_hasTerminated; }
+    void applicationWillTerminate() {}
+    void delayedQuit();
+    // What ending the application means; the event loop's end unless a test sets its own.
+    void setTerminationHandler(std::function<void()> handler) { m_terminationHandler = std::move(handler); }
+
+    // Menu actions.
+    void performApplicationAction(MenuAction action);
+    void newDocument();
+    void openDocument();
+    void openRecentDocument(const QString &path);
+    void showLocalizer();
+    static void setLocalizerPresenter(std::function<void()> presenter);
+    void openSupportWebsite();
+    void openManualWebsite();
+
+    // News.
+    void checkForNews();
+    void loadNEWS();
+    NewsWindow *newsWindow();
+
+signals:
+    void archiveWindowShown();
+
+private:
+    void documentAdded(BaseDocument *document, bool display);
+    void documentRemoved(BaseDocument *document);
+    void saveDocumentWithDelegate(Document *document, int contextInfo);
+    void releaseLockForQuit(Document *document);
+    void restoreLocksAfterCancelledQuit();
+    void cancelScheduledQuitSaves();
+    void scheduleQuitSave(Document *document, int contextInfo);
+    void showRefusedFiles(const QStringList &paths);
+    void reopeningFailed(const QUrl &url, const DocumentError &error);
+    void finishTermination();
+    QList<Document *> openArchives() const;
+
+    // The lock fields an archive had before the quit chain released them.
+    struct ReleasedLock
+    {
+        QPointer<Document> document;
+        std::optional<QString> host;
+        bool isAlreadyOpen = false;
+    };
+
+    DocumentController *m_documentController = nullptr;
+    QPointer<NewsWindow> m_newsWindow;
+    bool m_applicationHasStarted = false;
+    bool m_terminationPending = false;
+    bool m_hasTerminated = false;
+    bool m_lockQuitChosen = false;
+    std::function<void()> m_terminationHandler;
+    QList<DispatchToken> m_quitSaves;
+    QList<ReleasedLock> m_releasedLocks;
+};

@@ -1,0 +1,25 @@
+#include "app/MainView.h"
+
+#include "app/mainview/MainViewController.h"
+
+namespace {
+MainView::Factory &factory()
+{
+    static MainView::Factory instance;
+    return instance;
+}
+} // namespace
+
+MainView::MainView(QObject *parent) : QXKalventoViewController(parent) {}
+
+MainView *MainView::make(QObject *parent)
+{
+    if (factory())
+        return factory()(parent);
+    return new MainViewController(parent);
+}
+
+void MainView::setFactory(Factory newFactory)
+{
+    factory() = std::move(newFactory);
+}

@@ -1,0 +1,3 @@
+#include "app/QXTitlebarViewController.h"
+
+QXTitlebarViewController::QXTitlebarViewController(QObject *parent) : QObject(parent) {}

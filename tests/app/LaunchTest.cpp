@@ -1,0 +1,168 @@
+#include "AppTestSupport.h"
+
+#include "app/Application.h"
+#include "app/QXWindow.h"
+#include "app/Updater.h"
+
+#include <QFile>
+
+namespace {
+class LaunchTest : public AppFixture
+{
+protected:
+    static int openCount() { return int(DocumentController::sharedDocumentController()->documents().size()); }
+    static Document *onlyDocument()
+    {
+        const QList<BaseDocument *> documents = DocumentController::sharedDocumentController()->documents();
+        return documents.size() == 1 ? qobject_cast<Document *>(documents.constFirst()) : nullptr;
+    }
+
+    // A saved archive that is no longer open, as a previous run leaves it.
+    QString archiveOnDisk(const QString &name)
+    {
+        makeSavedArchive(name, false);
+        closeAllDocuments();
+        return path(name);
+    }
+};
+
+TEST_F(LaunchTest, AnArchiveHandedOverOpensInItsOwnWindow)
+{
+    const QString archive = archiveOnDisk(QStringLiteral("Receipts.kvtdoc"));
+
+    EXPECT_TRUE(delegate().applicationOpenFile(archive));
+
+    Document *document = onlyDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->fileURL(), QUrl::fromLocalFile(archive));
+    const DocumentWindowController *controller = DocumentWindowController::forDocument(document);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->window()->isVisible());
+}
+
+class RefusedPathTest : public LaunchTest, public ::testing::WithParamInterface<const char *>
+{};
+
+TEST_P(RefusedPathTest, AnyOtherPathIsRefusedAndNothingOpens)
+{
+    const QString refused = path(QString::fromUtf8(GetParam()));
+    QDir().mkpath(refused);
+
+    EXPECT_FALSE(delegate().applicationOpenFile(refused));
+    EXPECT_EQ(openCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RefusedPathTest,
+                         ::testing::Values("Invoice.pdf", "Receipts.kvtdoc.bak", "Receipts.KVTDOC", "Receipts",
+                                           "Receipts.kvtdb"));
+
+TEST_F(LaunchTest, AnArchiveThatCannotBeOpenedIsReportedToTheUser)
+{
+    const QString missing = path(QStringLiteral("Gone.kvtdoc"));
+    PanelAnswers::setNextAlertAnswer(0);
+
+    EXPECT_TRUE(delegate().applicationOpenFile(missing));
+
+    EXPECT_EQ(openCount(), 0);
+    EXPECT_TRUE(PanelAnswers::isEmpty()) << "an error dialog was shown";
+}
+
+TEST_F(LaunchTest, StartingReopensTheMostRecentArchive)
+{
+    const QString older = archiveOnDisk(QStringLiteral("Older.kvtdoc"));
+    const QString newest = archiveOnDisk(QStringLiteral("Newest.kvtdoc"));
+    DocumentController *controller = DocumentController::sharedDocumentController();
+    controller->clearRecentDocuments();
+    controller->noteNewRecentDocumentURL(QUrl::fromLocalFile(older));
+    controller->noteNewRecentDocumentURL(QUrl::fromLocalFile(newest));
+
+    EXPECT_FALSE(delegate().applicationShouldOpenUntitledFile());
+    Document *document = onlyDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->fileURL(), QUrl::fromLocalFile(newest));
+}
+
+TEST_F(LaunchTest, StartingWithoutARecentArchiveMakesANewUntitledOne)
+{
+    delegate().launch({});
+
+    Document *document = onlyDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->fileURL().isEmpty());
+    EXPECT_TRUE(delegate().applicationHasStarted());
+    EXPECT_TRUE(delegate().applicationShouldOpenUntitledFile()) << "once started, reopening makes a new archive";
+}
+
+TEST_F(LaunchTest, ARecentArchiveThatCannotBeReopenedLeavesAMessageAndANewArchive)
+{
+    DocumentController::sharedDocumentController()->noteNewRecentDocumentURL(
+        QUrl::fromLocalFile(path(QStringLiteral("Moved away.kvtdoc"))));
+    PanelAnswers::setNextAlertAnswer(0);
+
+    delegate().launch({});
+
+    EXPECT_TRUE(PanelAnswers::isEmpty()) << "the failure was shown";
+    Document *document = onlyDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->fileURL().isEmpty());
+}
+
+TEST_F(LaunchTest, ArchivesOnTheCommandLineOpenInsteadOfTheRecentOne)
+{
+    const QString recent = archiveOnDisk(QStringLiteral("Recent.kvtdoc"));
+    const QString handed = archiveOnDisk(QStringLiteral("Handed.kvtdoc"));
+    DocumentController::sharedDocumentController()->noteNewRecentDocumentURL(QUrl::fromLocalFile(recent));
+
+    delegate().launch(ProgramEntry::archivePaths({handed}));
+
+    Document *document = onlyDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->fileURL(), QUrl::fromLocalFile(handed));
+}
+
+TEST_F(LaunchTest, ASecondStartWithoutPathsMakesANewArchiveOnlyWhenNoWindowIsOpen)
+{
+    delegate().launch({});
+    ASSERT_EQ(openCount(), 1);
+
+    delegate().applicationReopen({});
+    EXPECT_EQ(openCount(), 1);
+
+    closeAllDocuments();
+    delegate().applicationReopen({});
+    EXPECT_EQ(openCount(), 1);
+}
+
+TEST_F(LaunchTest, TheStartForcesItsSettings)
+{
+    UserDefaults::setValue(QString::fromLatin1(Updater::skippedVersionKey), QStringLiteral("9.9"));
+    UserDefaults::setValue(QString::fromLatin1(Updater::automaticChecksKey), true);
+
+    ProgramEntry::prepareLaunch();
+
+    EXPECT_FALSE(UserDefaults::contains(QString::fromLatin1(Updater::skippedVersionKey)));
+    EXPECT_FALSE(UserDefaults::boolForKey(QString::fromLatin1(Updater::automaticChecksKey)));
+    EXPECT_FALSE(UserDefaults::boolForKey(QString::fromLatin1(Updater::automaticUpdatesKey)));
+    EXPECT_TRUE(UserDefaults::boolForKey(QStringLiteral("PMPrintingExpandedStateForPrint2")));
+}
+
+TEST_F(LaunchTest, TheNewsAreCheckedAboutASecondAfterTheStart)
+{
+    // A feed whose news are newer than any shown so far.
+    QDir().mkpath(path(QStringLiteral("site")));
+    QFile list(path(QStringLiteral("site/newsplist.plist")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>newsUpdateNumber</key>"
+               "<integer>7</integer></dict></plist>");
+    list.close();
+    UserDefaults::setValue(QStringLiteral("newsSiteURL"), QUrl::fromLocalFile(path(QStringLiteral("site"))).toString());
+    UserDefaults::setValue(QStringLiteral("currentNewsNumber"), 0);
+
+    delegate().launch({});
+    advance(1.07);
+    EXPECT_EQ(UserDefaults::integerForKey(QStringLiteral("currentNewsNumber")), 0);
+    advance(0.02);
+    EXPECT_EQ(UserDefaults::integerForKey(QStringLiteral("currentNewsNumber")), 7);
+    UserDefaults::removeValue(QStringLiteral("newsSiteURL"));
+}
+} // namespace
