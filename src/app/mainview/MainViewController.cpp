@@ -103,8 +103,8 @@ MainViewController::~MainViewController()
         if (panel->delegate() == this)
             panel->setDelegate(nullptr);
     }
-    if (document())
-        document()->setSelectionLists(nullptr);
+    if (m_selectionsArchive)
+        m_selectionsArchive->setSelectionLists(nullptr);
     if (m_observedWindow)
         m_observedWindow->removeEventFilter(this);
 }
@@ -312,6 +312,7 @@ void MainViewController::awakeFromNib()
 
     showContainer();
     if (document()) {
+        m_selectionsArchive = document();
         document()->setSelectionLists(this);
         document()->setSelectionIndex();
     }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 
+class Document;
 class DocumentSheet;
 class DocumentsController;
 class GroupSheet;
@@ -212,6 +213,8 @@ private:
     GroupSheet *m_groupSheet = nullptr;
     DocumentSheet *m_documentSheet = nullptr;
     QPointer<QWidget> m_observedWindow;
+    // The archive the selections were registered with; it may go first when a window closes.
+    QPointer<Document> m_selectionsArchive;
     double m_toolbarButtonViewOriginX = 0;
     QXSortDescriptor m_sortDescriptor;
     QString m_quickLookPath;
