@@ -7,6 +7,7 @@
 #include "platform/UserInfo.h"
 #include "platform/archive/KeyedArchiver.h"
 #include "platform/archive/KeyedUnarchiver.h"
+#include "store/AuditLog.h"
 #include "store/DocumentSelectionLists.h"
 #include "store/FileWrapper.h"
 #include "store/KalventoContainer.h"
@@ -390,4 +391,26 @@ void Document::updateChangeCount(ChangeType change)
 std::optional<QByteArray> Document::clientData() const
 {
     return m_clientData.isData() ? std::optional<QByteArray>(m_clientData.data()) : std::nullopt;
+}
+
+// Audit log
+
+void Document::createLogObjectForDocument(const KalventoDocument &document, int logKind)
+{
+    AuditLog::createLogObjectForDocument(*this, document, logKind);
+}
+
+std::shared_ptr<KalventoDocument> Document::itemForID(const QString &uniqueID) const
+{
+    return AuditLog::itemForID(*this, uniqueID);
+}
+
+DateFormatter Document::shortDateFormatter()
+{
+    return AuditLog::shortDateFormatter();
+}
+
+DateFormatter Document::mediumDateFormatter()
+{
+    return AuditLog::mediumDateFormatter();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/archive/PlistValue.h"
 #include "store/BaseDocument.h"
+#include "store/DateFormatter.h"
 #include "store/KalventoOwner.h"
 
 #include <QPointer>
@@ -65,6 +66,12 @@ public:
     QList<std::shared_ptr<KalventoDocument>> allDocuments() const;
     // The distinct fileKinds of all documents as {"fileKind": kind}, in no particular order.
     QList<QVariantMap> allFileKinds() const;
+    // Audit log (AuditLog): an entry for a document added (kind 0) or deleted (kind 1), the
+    // document by uniqueID, and the log PDF's formatters.
+    void createLogObjectForDocument(const KalventoDocument &document, int logKind);
+    std::shared_ptr<KalventoDocument> itemForID(const QString &uniqueID) const;
+    static DateFormatter shortDateFormatter();
+    static DateFormatter mediumDateFormatter();
     void saveSelectionIndexes();
     void setSelectionIndex();
     void setSelectionLists(DocumentSelectionLists *lists) { m_selectionLists = lists; }

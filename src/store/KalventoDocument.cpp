@@ -1,6 +1,7 @@
 #include "store/KalventoDocument.h"
 
 #include "platform/Clock.h"
+#include "store/KalventoDocumentRecord.h"
 #include "store/KalventoGroup.h"
 
 namespace {
@@ -98,4 +99,79 @@ void KalventoDocument::fieldChanged(int index)
     default:
         break;
     }
+}
+
+QUrl KalventoDocument::fileURL() const
+{
+    return KalventoDocumentRecord::fileURL(*this);
+}
+
+QUrl KalventoDocument::imageURL() const
+{
+    return KalventoDocumentRecord::imageURL(*this);
+}
+
+bool KalventoDocument::isFileCorrupted() const
+{
+    return KalventoDocumentRecord::isFileCorrupted(*this);
+}
+
+std::optional<QByteArray> KalventoDocument::fileData() const
+{
+    return KalventoDocumentRecord::fileData(*this);
+}
+
+QImage KalventoDocument::quickLook() const
+{
+    return KalventoDocumentRecord::quickLook(*this);
+}
+
+QImage KalventoDocument::fileIcon() const
+{
+    return KalventoDocumentRecord::fileIcon(*this);
+}
+
+QUrl KalventoDocument::previewItemURL() const
+{
+    return KalventoDocumentRecord::previewItemURL(*this);
+}
+
+QString KalventoDocument::fileRepresentationPath() const
+{
+    return KalventoDocumentRecord::fileRepresentationPath(*this);
+}
+
+QString KalventoDocument::extensionUppercase() const
+{
+    return KalventoDocumentRecord::extensionUppercase(*this);
+}
+
+QString KalventoDocument::tagsAsString() const
+{
+    return KalventoDocumentRecord::tagsAsString(*this);
+}
+
+QString KalventoDocument::parentID() const
+{
+    return KalventoDocumentRecord::parentID(*this);
+}
+
+QString KalventoDocument::shortFileDate() const
+{
+    return KalventoDocumentRecord::shortFileDate(*this);
+}
+
+DateFormatter KalventoDocument::shortDateFormatter()
+{
+    return KalventoDocumentRecord::shortDateFormatter();
+}
+
+QString KalventoDocument::logText() const
+{
+    return KalventoDocumentRecord::logText(*this);
+}
+
+QString KalventoDocument::logTextNew() const
+{
+    return KalventoDocumentRecord::logTextNew(*this);
 }

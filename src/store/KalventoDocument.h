@@ -1,6 +1,12 @@
 #pragma once
 
+#include "store/DateFormatter.h"
 #include "store/KalventoDatabaseObject.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QUrl>
+#include <optional>
 
 class KalventoGroup;
 
@@ -32,6 +38,9 @@ class KalventoDocument : public KalventoDatabaseObject
     Q_PROPERTY(QStringList tags READ tags WRITE setTags NOTIFY tagsChanged)
     Q_PROPERTY(QString fileID READ fileID WRITE setFileID NOTIFY fileIDChanged)
     Q_PROPERTY(bool isFileLocked READ isFileLocked NOTIFY isFileLockedChanged)
+    Q_PROPERTY(QString extensionUppercase READ extensionUppercase NOTIFY extensionChanged)
+    Q_PROPERTY(QString tagsAsString READ tagsAsString NOTIFY tagsChanged)
+    Q_PROPERTY(QString shortFileDate READ shortFileDate NOTIFY shortFileDateChanged)
 
 public:
     // A new document with the defaults; the import fills it in.
@@ -86,6 +95,23 @@ public:
     KalventoGroup *group() const;
     // Locked by itself or by its group.
     bool isFileLocked() const;
+
+    // The stored file record and what is derived from it (KalventoDocumentRecord).
+    QUrl fileURL() const;
+    QUrl imageURL() const;
+    bool isFileCorrupted() const;
+    std::optional<QByteArray> fileData() const;
+    QImage quickLook() const;
+    QImage fileIcon() const;
+    QUrl previewItemURL() const;
+    QString fileRepresentationPath() const;
+    QString extensionUppercase() const;
+    QString tagsAsString() const;
+    QString parentID() const;
+    QString shortFileDate() const;
+    static DateFormatter shortDateFormatter();
+    QString logText() const;
+    QString logTextNew() const;
 
 signals:
     void fileDateChanged();
