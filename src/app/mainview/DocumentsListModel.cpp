@@ -4,7 +4,6 @@
 #include "app/mainview/ListRoles.h"
 #include "store/KalventoDocument.h"
 #include "store/KalventoGroup.h"
-#include "store/helpers/StringParse.h"
 
 #include <QLocale>
 
@@ -76,12 +75,6 @@ void DocumentsListModel::objectChanged(KalventoDatabaseObject *object, const QSt
     ObjectListModel::objectChanged(object, key);
 }
 
-QString DocumentsListModel::shortFileDate(const KalventoDocument &document)
-{
-    const QDateTime date = document.fileDate();
-    return date.isValid() ? QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat) : QString();
-}
-
 QString DocumentsListModel::fileSizeText(double bytes)
 {
     return bytes > 0 ? QLocale().formattedDataSize(qint64(bytes), 1, QLocale::DataSizeTraditionalFormat) : QString();
@@ -99,7 +92,7 @@ QVariant DocumentsListModel::data(const QModelIndex &index, int role) const
     case ListRoles::SlipNumber:
         return document->slipNumber();
     case ListRoles::ShortFileDate:
-        return shortFileDate(*document);
+        return document->shortFileDate();
     case ListRoles::FileKind:
         return document->fileKind();
     case ListRoles::FileSizeText:
@@ -110,7 +103,7 @@ QVariant DocumentsListModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         return document->comment();
     case ListRoles::BadgeText:
-        return extensionUPPERCASEString(document->extension());
+        return document->extensionUppercase();
     case ListRoles::ColorTag:
         return document->documentColorTag();
     case ListRoles::IsLocked:

@@ -25,7 +25,6 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    static QString shortFileDate(const KalventoDocument &document);
     static QString fileSizeText(double bytes);
 
 protected:

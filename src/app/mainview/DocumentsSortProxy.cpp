@@ -87,7 +87,7 @@ void DocumentsSortProxy::prepareKeys() const
             else if (key == QLatin1String("title"))
                 text = document->title();
             else if (key == QLatin1String("tagsAsString"))
-                text = document->tags().join(QLatin1Char(','));
+                text = document->tagsAsString();
             else
                 text = document->fileKind();
             if (m_descriptor.comparison == QXSortDescriptor::Comparison::LocalizedStandard)

@@ -10,7 +10,6 @@
 #include "app/mainview/LayoutLocalizer.h"
 #include "app/mainview/ListCellLayouts.h"
 #include "app/mainview/MainSplitRules.h"
-#include "app/mainview/PreviewItemFile.h"
 #include "app/mainview/TagCompletion.h"
 #include "app/mainview/ToolbarSegmentedControl.h"
 #include "controls/lists/QXGenericTableCellView.h"
@@ -22,7 +21,6 @@
 #include "store/KalventoContainer.h"
 #include "store/KalventoDocument.h"
 #include "store/KalventoGroup.h"
-#include "store/KalventoLogObject.h"
 #include "store/KalventoPreferences.h"
 #include "ui_AddBatchDocumentsSheet.h"
 #include "ui_FolderImportSheet.h"
@@ -38,29 +36,6 @@
 #include <cmath>
 
 namespace {
-
-// The audit-log entry through the archive's own service; an archive that does not offer it
-// yet still records which document entered or left, and when.
-template<typename D>
-void createLogObject(D &document, KalventoDocument &item, int kind)
-{
-    if constexpr (requires(D & d) { d.createLogObjectForDocument(&item, kind); }) {
-        document.createLogObjectForDocument(&item, kind);
-    } else if constexpr (requires(D & d) { d.createLogObjectForDocument(item, kind); }) {
-        document.createLogObjectForDocument(item, kind);
-    } else {
-        const std::shared_ptr<KalventoContainer> container = document.container();
-        if (!container)
-            return;
-        auto entry = std::make_shared<KalventoLogObject>();
-        entry->setLogKind(kind);
-        entry->setObjectUniqueID(item.uniqueID());
-        entry->setLogText(QStringLiteral("\tID: %1\n").arg(item.uniqueID()));
-        QList<std::shared_ptr<KalventoLogObject>> logs = container->logs();
-        logs.append(entry);
-        container->setLogs(logs);
-    }
-}
 
 void setUpList(QXTableView *table, QXGenericTableCellView *cell, QAbstractItemModel *model,
                QItemSelectionModel *selection)
@@ -574,7 +549,7 @@ int MainViewController::numberOfPreviewItemsInPreviewPanel(QXPreviewPanel *)
 QString MainViewController::previewPanelPreviewItemPathAtIndex(QXPreviewPanel *, int)
 {
     const std::shared_ptr<KalventoDocument> selected = currentDocument();
-    return selected ? PreviewItemFile::previewItemPath(*selected) : QString();
+    return selected ? selected->previewItemURL().toLocalFile() : QString();
 }
 
 bool MainViewController::previewPanelHandleEvent(QXPreviewPanel *, QKeyEvent *event)
@@ -785,7 +760,7 @@ void MainViewController::appendToDeleteIDSArray(const QString &uniqueID)
 void MainViewController::writeLogEntry(KalventoDocument &item, int kind)
 {
     if (document())
-        createLogObject(*document(), item, kind);
+        document()->createLogObjectForDocument(item, kind);
 }
 
 QImage MainViewController::rowImageOf(KalventoDocument *item) const

@@ -1,11 +1,8 @@
 #include "app/mainview/StoredRecordRowImage.h"
 
-#include "platform/Bundle.h"
-#include "platform/archive/KeyedUnarchiver.h"
-#include "platform/archive/PlistValue.h"
-#include "store/Seal.h"
+#include "store/KalventoDocumentRecord.h"
+#include "store/StoredFileRecord.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 
 namespace {
@@ -18,24 +15,19 @@ QImage reduced(const QImage &image)
     return image.scaled(limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage bundleImage(const char *name)
-{
-    return reduced(QImage(Bundle::resourcePath(QStringLiteral("images/%1.png").arg(QLatin1String(name)))));
-}
-
 } // namespace
 
 namespace StoredRecordRowImage {
 
 QImage errorImage()
 {
-    static const QImage image = bundleImage("Error");
+    static const QImage image = reduced(KalventoDocumentRecord::errorImage());
     return image;
 }
 
 QImage defaultFileIcon()
 {
-    static const QImage image = bundleImage("defaultFileIcon");
+    static const QImage image = reduced(KalventoDocumentRecord::defaultFileIcon());
     return image;
 }
 
@@ -44,15 +36,8 @@ RowImage load(const RowImageRequest &request)
     RowImage result;
     result.thumbnail = errorImage();
     const QString recordPath = request.resolvedRecordPath();
-    if (recordPath.isEmpty() || !QFileInfo(recordPath).isFile())
-        return result;
-    const PlistValue record = KeyedUnarchiver::unarchiveObjectWithFile(recordPath);
-    if (!record.isDictionary())
-        return result;
-    const PlistValue data = record[QStringLiteral("data")];
-    const std::optional<QByteArray> bytes = data.isData() ? std::optional<QByteArray>(data.data()) : std::nullopt;
-    const std::optional<QString> seal = request.seal.isEmpty() ? std::nullopt : std::optional<QString>(request.seal);
-    if (!Seal::dataMatchesSeal(bytes, seal, request.integrityText))
+    const std::optional<QString> path = recordPath.isEmpty() ? std::nullopt : std::optional<QString>(recordPath);
+    if (StoredFileRecord::test(path, request.seal, request.integrityText) != StoredFileRecord::State::Valid)
         return result;
     result.corrupted = false;
     QImage thumbnail;

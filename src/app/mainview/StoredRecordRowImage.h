@@ -6,7 +6,7 @@
 // beside it, reduced to the row size. Safe on any thread: it reads files only.
 namespace StoredRecordRowImage {
 RowImage load(const RowImageRequest &request);
-// "Error" and "defaultFileIcon" of the bundle.
+// "Error" and "defaultFileIcon" of the bundle, at the row size.
 QImage errorImage();
 QImage defaultFileIcon();
 } // namespace StoredRecordRowImage

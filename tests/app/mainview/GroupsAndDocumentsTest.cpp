@@ -90,6 +90,7 @@ TEST_F(GroupsAndDocumentsTest, DeletingAGroupLogsEachDocumentInOrderAndRemovesNo
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(logs()[i]->logKind(), 1) << i;
         EXPECT_EQ(logs()[i]->objectUniqueID(), ids[i]) << i;
+        EXPECT_TRUE(logs()[i]->logText().contains(ids[i])) << i;
     }
     EXPECT_TRUE(archive.document.isDirty());
     // The stored files leave the package only with the next save.
