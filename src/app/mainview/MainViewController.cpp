@@ -390,6 +390,16 @@ void MainViewController::letsDoIt()
     });
 }
 
+DateFormatter MainViewController::mediumDateFormatter()
+{
+    return DateFormatter(DateFormatter::Style::Medium, DateFormatter::Style::None);
+}
+
+DateFormatter MainViewController::shortDateFormatter()
+{
+    return DateFormatter(DateFormatter::Style::Short, DateFormatter::Style::None);
+}
+
 std::shared_ptr<KalventoGroup> MainViewController::currentGroup() const
 {
     return m_groups->currentGroup();

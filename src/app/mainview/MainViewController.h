@@ -4,6 +4,7 @@
 #include "app/mainview/QXPreviewPanel.h"
 #include "app/mainview/QXSortDescriptor.h"
 #include "controls/lists/QXTableViewDelegate.h"
+#include "store/DateFormatter.h"
 #include "store/DocumentSelectionLists.h"
 
 #include <QPointer>
@@ -112,6 +113,10 @@ public:
     void setupToolbar() override;
     void applySortDescriptor() override;
     void letsDoIt();
+
+    // A new formatter on every call, dates only: medium style (the exports) and short style.
+    static DateFormatter mediumDateFormatter();
+    static DateFormatter shortDateFormatter();
 
     std::shared_ptr<KalventoGroup> currentGroup() const;
     std::shared_ptr<KalventoDocument> currentDocument() const;
