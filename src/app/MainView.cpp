@@ -1,6 +1,6 @@
 #include "app/MainView.h"
 
-#include "app/PlaceholderMainView.h"
+#include "app/mainview/MainViewController.h"
 
 namespace {
 MainView::Factory &factory()
@@ -16,7 +16,7 @@ MainView *MainView::make(QObject *parent)
 {
     if (factory())
         return factory()(parent);
-    return new PlaceholderMainView(parent);
+    return new MainViewController(parent);
 }
 
 void MainView::setFactory(Factory newFactory)

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QKeyEvent;
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QPlainTextEdit;
+class QStackedWidget;
+class QXPreviewPanel;
+
+// What the preview shows: a number of items, each a local file.
+class QXPreviewPanelDataSource
+{
+public:
+    virtual int numberOfPreviewItemsInPreviewPanel(QXPreviewPanel *panel) = 0;
+    // The file of the item; empty when there is none.
+    virtual QString previewPanelPreviewItemPathAtIndex(QXPreviewPanel *panel, int index) = 0;
+
+protected:
+    ~QXPreviewPanelDataSource() = default;
+};
+
+// Key presses in the preview go to the delegate first.
+class QXPreviewPanelDelegate
+{
+public:
+    // True when the delegate took the event.
+    virtual bool previewPanelHandleEvent(QXPreviewPanel *panel, QKeyEvent *event) = 0;
+
+protected:
+    ~QXPreviewPanelDelegate() = default;
+};
+
+// The controller that drives the preview while it is open.
+class QXPreviewPanelController
+{
+public:
+    virtual bool acceptsPreviewPanelControl(QXPreviewPanel *panel) = 0;
+    virtual void beginPreviewPanelControl(QXPreviewPanel *panel) = 0;
+    virtual void endPreviewPanelControl(QXPreviewPanel *panel) = 0;
+
+protected:
+    ~QXPreviewPanelController() = default;
+};
+
+// The shared preview window: a PDF in a PDF view, an image scaled to fit, text as text, and
+// anything else as its type's icon and its name. The space bar and Escape close it.
+class QXPreviewPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Kind { None, Pdf, Image, Text, Other };
+
+    static QXPreviewPanel *sharedPreviewPanel();
+    static bool sharedPreviewPanelExists();
+
+    // Takes control for `controller` (ending the previous controller's), when it accepts.
+    void updateController(QXPreviewPanelController *controller);
+    QXPreviewPanelController *currentController() const { return m_controller; }
+
+    QXPreviewPanelDataSource *dataSource() const { return m_dataSource; }
+    void setDataSource(QXPreviewPanelDataSource *dataSource) { m_dataSource = dataSource; }
+    QXPreviewPanelDelegate *delegate() const { return m_delegate; }
+    void setDelegate(QXPreviewPanelDelegate *delegate) { m_delegate = delegate; }
+
+    void makeKeyAndOrderFront();
+    void orderOut();
+    // Asks the data source again and shows its first item.
+    void reloadData();
+
+    Kind shownKind() const { return m_kind; }
+    QString shownPath() const { return m_path; }
+    static Kind kindOfFile(const QString &path);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    explicit QXPreviewPanel(QWidget *parent = nullptr);
+    void show(const QString &path);
+    void showScaledImage();
+
+    QXPreviewPanelController *m_controller = nullptr;
+    QXPreviewPanelDataSource *m_dataSource = nullptr;
+    QXPreviewPanelDelegate *m_delegate = nullptr;
+    QStackedWidget *m_stack;
+    QPdfView *m_pdfView;
+    QPdfDocument *m_pdf;
+    QLabel *m_image;
+    QPlainTextEdit *m_text;
+    QLabel *m_otherIcon;
+    QLabel *m_otherName;
+    QLabel *m_empty;
+    QImage m_loadedImage;
+    Kind m_kind = Kind::None;
+    QString m_path;
+};
