@@ -1,5 +1,6 @@
 #include "app/Alert.h"
 
+#include "localisation/QXLocalizationDictionary.h"
 #include "platform/PanelAnswers.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,7 @@ QMessageBox *Alert::makeMessageBox(QWidget *parent) const
         box->setIcon(QMessageBox::Critical);
         break;
     }
+    box->setWindowTitle(localizedString(QStringLiteral("APPNAME")));
     box->setText(m_messageText);
     box->setInformativeText(m_informativeText);
     for (int i = 0; i < m_buttons.size(); ++i) {

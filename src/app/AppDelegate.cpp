@@ -38,6 +38,13 @@ void setValidationPossible(Document *document)
         preferences->setValue(QStringLiteral("validationPosssible"), true);
 }
 
+// The refusal of an archive whose lock the user did not take over: the program is ending.
+bool isOpenLockRefusal(const DocumentError &error)
+{
+    return error.domain == DocumentError::brannocDomain() && error.code == DocumentError::brannocCode &&
+           error.localizedDescription == localizedString(QStringLiteral("Warning!"));
+}
+
 // A web address from the localisation table; nothing for a key without one.
 QUrl webAddress(const QString &key)
 {
@@ -51,21 +58,20 @@ QUrl webAddress(const QString &key)
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
 {
     g_shared = this;
-    m_terminationHandler = [] { QCoreApplication::quit(); };
+    // exit(), not quit(): quit() first asks every window to close, and an archive window closes
+    // only after its own closing save, which would call the end off.
+    m_terminationHandler = [] { QCoreApplication::exit(0); };
     m_documentController = DocumentController::sharedDocumentController();
     connect(m_documentController, &DocumentController::documentAdded, this, &AppDelegate::documentAdded);
     connect(m_documentController, &DocumentController::documentRemoved, this, &AppDelegate::documentRemoved);
     m_documentController->setSaveLocationProvider(
         [](BaseDocument *document) { return SavePanel::runForDocument(qobject_cast<Document *>(document)); });
-    Document::setLockAlertHandler([this](const Document::LockAlert &alert) {
-        const Document::LockAnswer answer = DocumentAlerts::askOpenLockQuestion(alert);
-        if (answer == Document::LockAnswer::Quit)
-            m_lockQuitChosen = true;
-        return answer;
-    });
+    Document::setLockAlertHandler(&DocumentAlerts::askOpenLockQuestion);
     Document::setQuitHandler([this] { terminate(); });
     DocumentWindowController::setApplicationActionPerformer(
         [this](MenuAction action) { performApplicationAction(action); });
+    DocumentWindowController::setRecentDocumentOpener([this](const QString &path) { openRecentDocument(path); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::saveBeforeUnexpectedExit);
 }
 
 AppDelegate::~AppDelegate()
@@ -76,6 +82,7 @@ AppDelegate::~AppDelegate()
     Document::setLockAlertHandler({});
     Document::setQuitHandler({});
     DocumentWindowController::setApplicationActionPerformer({});
+    DocumentWindowController::setRecentDocumentOpener({});
     delete m_newsWindow;
     if (g_shared == this)
         g_shared = nullptr;
@@ -121,6 +128,8 @@ bool AppDelegate::applicationShouldOpenUntitledFile()
             if (!error)
                 return;
             qWarning("Unable to open document: %s", qPrintable(error->localizedDescription));
+            if (isOpenLockRefusal(*error))
+                m_lockQuitChosen = true;
             reopeningFailed(url, *error);
         });
     return false;
@@ -133,11 +142,7 @@ void AppDelegate::reopeningFailed(const QUrl &url, const DocumentError &error)
         return;
     // A program that starts without a window and without a word looks broken: say what
     // happened, then offer a new archive to work in.
-    DocumentError shown = error;
-    shown.localizedFailureReason =
-        url.toLocalFile() +
-        (error.localizedFailureReason.isEmpty() ? QString() : QStringLiteral("\n\n") + error.localizedFailureReason);
-    DocumentAlerts::presentError(shown);
+    DocumentAlerts::presentError(error, nullptr, url.toLocalFile());
     if (openArchives().isEmpty())
         m_documentController->openUntitledDocumentAndDisplay(true);
 }
@@ -166,8 +171,11 @@ bool AppDelegate::applicationOpenFile(const QString &path)
             if (error) {
                 qWarning("Unable to open document: %s, %s", qPrintable(cleaned),
                          qPrintable(error->localizedDescription));
-                if (!m_lockQuitChosen)
-                    DocumentAlerts::presentError(*error);
+                // After the lock warning the user chose to quit; the warning said it all.
+                if (isOpenLockRefusal(*error))
+                    m_lockQuitChosen = true;
+                else
+                    DocumentAlerts::presentError(*error, QApplication::activeWindow(), cleaned);
                 return;
             }
             if (wasAlreadyOpen)
@@ -403,6 +411,20 @@ void AppDelegate::finishTermination()
 void AppDelegate::delayedQuit()
 {
     terminate();
+}
+
+void AppDelegate::saveBeforeUnexpectedExit()
+{
+    if (m_hasTerminated)
+        return;
+    // An untitled archive cannot be named any more; it holds no records (imports need a saved
+    // archive).
+    for (Document *document : openArchives()) {
+        if (!document->isDirty() || document->fileURL().isEmpty())
+            continue;
+        releaseLockForQuit(document);
+        document->saveDocument();
+    }
 }
 
 // Menu actions

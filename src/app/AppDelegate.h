@@ -64,6 +64,9 @@ public:
     bool hasTerminated() const { return m_hasTerminated; }
     void applicationWillTerminate() {}
     void delayedQuit();
+    // The event loop is ending without the quit chain (the session manager ended the program):
+    // every changed archive is saved at once, its lock released.
+    void saveBeforeUnexpectedExit();
     // What ending the application means; the event loop's end unless a test sets its own.
     void setTerminationHandler(std::function<void()> handler) { m_terminationHandler = std::move(handler); }
 

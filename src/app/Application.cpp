@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
 #include "app/Updater.h"
 #include "platform/Bundle.h"
 #include "platform/BundleFonts.h"
@@ -49,8 +50,6 @@ int kalventoMain(int argc, char *argv[])
     // Closing the last archive window leaves the program running unless both hidden settings
     // say otherwise; the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (!BundleFonts::registerBundleFonts())
-        qWarning("Some fonts of the bundle are missing.");
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -72,6 +71,17 @@ int kalventoMain(int argc, char *argv[])
     ProgramEntry::prepareLaunch();
     AppDelegate delegate;
     QObject::connect(&instance, &SingleInstance::filesHandedOver, &delegate, &AppDelegate::applicationReopen);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &delegate, &AppDelegate::terminateByHand);
+    // The bundle's fonts are first needed by what the archive window shows later (exports,
+    // printing), so they are registered once the window is on screen.
+    QObject::connect(
+        &delegate, &AppDelegate::archiveWindowShown, &app,
+        [] {
+            if (!BundleFonts::registerBundleFonts())
+                qWarning("Some fonts of the bundle are missing.");
+        },
+        Qt::QueuedConnection);
     if (exitOnFirstWindow)
         QObject::connect(&delegate, &AppDelegate::archiveWindowShown, &app, [] { QCoreApplication::exit(0); });
     delegate.launch(paths);

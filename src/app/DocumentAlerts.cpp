@@ -2,7 +2,11 @@
 
 #include "app/Alert.h"
 #include "localisation/QXLocalizationDictionary.h"
+#include "platform/Dispatch.h"
 #include "store/DocumentError.h"
+
+#include <QApplication>
+#include <QPointer>
 
 Document::LockAnswer DocumentAlerts::askOpenLockQuestion(const Document::LockAlert &alert)
 {
@@ -22,12 +26,23 @@ QString DocumentAlerts::informativeText(const DocumentError &error)
     return parts.join(QStringLiteral("\n\n"));
 }
 
-void DocumentAlerts::presentError(const DocumentError &error, QWidget *parent)
+void DocumentAlerts::presentError(const DocumentError &error, QWidget *parent, const QString &path)
 {
     if (error.isUserCancelled())
         return;
     const QString message =
         error.localizedDescription.isEmpty() ? localizedString(QStringLiteral("Error!")) : error.localizedDescription;
-    Alert(Alert::Style::Critical, message, informativeText(error), {localizedString(QStringLiteral("OK"))})
-        .runModal(parent);
+    QString details = informativeText(error);
+    if (!path.isEmpty())
+        details = details.isEmpty() ? path : path + QStringLiteral("\n\n") + details;
+    // At the next turn, so that it comes above the windows that the same step opens.
+    const QPointer<QWidget> owner(parent);
+    const bool hadOwner = parent != nullptr;
+    dispatchAsyncMain([message, details, owner, hadOwner] {
+        if (hadOwner && !owner)
+            return;
+        QWidget *window = owner ? owner.data() : QApplication::activeWindow();
+        Alert(Alert::Style::Critical, message, details, {localizedString(QStringLiteral("OK"))})
+            .beginSheetModalForWindow(window, {});
+    });
 }

@@ -13,8 +13,9 @@ public:
     // The take-over question: critical, "Quit_App" first, "Continue…" second, modal for the
     // whole application, since the archive has no window yet.
     static Document::LockAnswer askOpenLockQuestion(const Document::LockAlert &alert);
-    // An error with its reason and suggestion, modal for the whole application.
-    static void presentError(const DocumentError &error, QWidget *parent = nullptr);
+    // An error with its reason and suggestion, at the next turn of the event loop, on `parent`
+    // or the active window; the program goes on meanwhile. `path` (when given) names the archive.
+    static void presentError(const DocumentError &error, QWidget *parent = nullptr, const QString &path = QString());
     // The texts `presentError` shows below the message.
     static QString informativeText(const DocumentError &error);
 };

@@ -16,6 +16,7 @@
 #include "platform/BundleFonts.h"
 #include "platform/Dispatch.h"
 #include "store/Document.h"
+#include "store/DocumentController.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoPreferences.h"
 #include "store/Seal.h"
@@ -36,6 +37,12 @@ DocumentWindowController::Presenter &scannerPresenter()
 {
     static DocumentWindowController::Presenter presenter;
     return presenter;
+}
+
+std::function<void(const QString &)> &recentOpener()
+{
+    static std::function<void(const QString &)> opener;
+    return opener;
 }
 
 std::function<void(MenuAction)> &applicationPerformer()
@@ -102,6 +109,17 @@ void DocumentWindowController::loadWindow()
     m_mainMenu = new MainMenu(
         m_window->menuBar(), [this](MenuAction action) { return validateUserInterfaceItem(action); },
         [this](MenuAction action) { perform(action); }, this);
+    m_mainMenu->setRecentDocuments(
+        [] {
+            QStringList paths;
+            for (const QUrl &url : DocumentController::sharedDocumentController()->recentDocumentURLs())
+                paths << url.toLocalFile();
+            return paths;
+        },
+        [](const QString &path) {
+            if (recentOpener())
+                recentOpener()(path);
+        });
     connect(m_window, &QXWindow::becameKey, m_mainMenu, &MainMenu::validateMenuItems);
     connect(m_window, &QXWindow::resignedKey, m_mainMenu, &MainMenu::validateMenuItems);
     connect(this, &DocumentWindowController::mainViewLoaded, m_mainMenu, &MainMenu::validateMenuItems);
@@ -544,6 +562,11 @@ void DocumentWindowController::setScannerSheetPresenter(Presenter presenter)
 void DocumentWindowController::setApplicationActionPerformer(std::function<void(MenuAction)> performer)
 {
     applicationPerformer() = std::move(performer);
+}
+
+void DocumentWindowController::setRecentDocumentOpener(std::function<void(const QString &path)> opener)
+{
+    recentOpener() = std::move(opener);
 }
 
 QXWindow *DocumentWindowController::window() const

@@ -99,6 +99,8 @@ public:
     static void setScannerSheetPresenter(Presenter presenter);
     // The menu actions the application answers (new, open, quit, help).
     static void setApplicationActionPerformer(std::function<void(MenuAction)> performer);
+    // Who opens an archive chosen in the recent-archives menu.
+    static void setRecentDocumentOpener(std::function<void(const QString &path)> opener);
 
     WelcomeView *welcomeView() const;
     MainView *mainView() const;

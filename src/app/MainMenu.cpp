@@ -42,7 +42,7 @@ MainMenu::MainMenu(QMenuBar *menuBar, Validator validator, Performer performer, 
     m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, &MainMenu::fillRecentMenu);
     file->addSeparator();
-    addAction(file, MenuAction::CloseWindow, QStringLiteral("Close"), QKeySequence::Close);
+    addAction(file, MenuAction::CloseWindow, QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W));
     addAction(file, MenuAction::SaveDocument, QStringLiteral("Save"), QKeySequence::Save);
     file->addSeparator();
     addAction(file, MenuAction::ExportDocument, QStringLiteral("EXPORT_DOCUMENT_MENU"))
@@ -52,7 +52,7 @@ MainMenu::MainMenu(QMenuBar *menuBar, Validator validator, Performer performer, 
               QKeySequence(Qt::CTRL | Qt::Key_Comma))
         ->setText(ellipsis(QStringLiteral("PREFERENCES_WINDOW")));
     file->addSeparator();
-    addAction(file, MenuAction::Quit, QStringLiteral("Quit_App"), QKeySequence::Quit);
+    addAction(file, MenuAction::Quit, QStringLiteral("Quit_App"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu *group = addMenu(QStringLiteral("Group"));
     addAction(group, MenuAction::MainViewNewGroup, QStringLiteral("New Group"),

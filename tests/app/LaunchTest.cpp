@@ -2,9 +2,16 @@
 
 #include "app/Application.h"
 #include "app/QXWindow.h"
+#include "app/TerminationSignals.h"
 #include "app/Updater.h"
+#include "platform/archive/KeyedArchiver.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QSaveFile>
+#include <QTest>
+#include <csignal>
 
 namespace {
 class LaunchTest : public AppFixture
@@ -64,6 +71,7 @@ TEST_F(LaunchTest, AnArchiveThatCannotBeOpenedIsReportedToTheUser)
     EXPECT_TRUE(delegate().applicationOpenFile(missing));
 
     EXPECT_EQ(openCount(), 0);
+    advance(0);
     EXPECT_TRUE(PanelAnswers::isEmpty()) << "an error dialog was shown";
 }
 
@@ -101,6 +109,7 @@ TEST_F(LaunchTest, ARecentArchiveThatCannotBeReopenedLeavesAMessageAndANewArchiv
 
     delegate().launch({});
 
+    advance(0);
     EXPECT_TRUE(PanelAnswers::isEmpty()) << "the failure was shown";
     Document *document = onlyDocument();
     ASSERT_NE(document, nullptr);
@@ -164,5 +173,130 @@ TEST_F(LaunchTest, TheNewsAreCheckedAboutASecondAfterTheStart)
     advance(0.02);
     EXPECT_EQ(UserDefaults::integerForKey(QStringLiteral("currentNewsNumber")), 7);
     UserDefaults::removeValue(QStringLiteral("newsSiteURL"));
+}
+} // namespace
+
+namespace {
+class OpenLockTest : public LaunchTest
+{
+protected:
+    // An archive that another computer still has open.
+    QString archiveOpenElsewhere()
+    {
+        Document *document = makeSavedArchive(QStringLiteral("Shared.kvtdoc"), false);
+        document->setHost(QStringLiteral("Front desk (Carla Jung)"));
+        document->setIsAlreadyOpen(true);
+        document->saveDocument();
+        closeAllDocuments();
+        return path(QStringLiteral("Shared.kvtdoc"));
+    }
+};
+
+TEST_F(OpenLockTest, TakingOverOpensTheArchiveWithThisComputersLock)
+{
+    const QString archive = archiveOpenElsewhere();
+    PanelAnswers::setNextAlertAnswer(1);
+
+    EXPECT_TRUE(delegate().applicationOpenFile(archive));
+
+    Document *document = onlyDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->host(), std::optional<QString>(Document::thisComputerLockText()));
+    EXPECT_TRUE(document->isAlreadyOpen());
+    advance(1.0);
+    EXPECT_EQ(m_terminations, 0);
+}
+
+TEST_F(OpenLockTest, QuittingAtTheWarningOpensNothingShowsNoFurtherErrorAndEndsTheProgram)
+{
+    const QString archive = archiveOpenElsewhere();
+    PanelAnswers::setNextAlertAnswer(0);
+    PanelAnswers::setNextAlertAnswer(0); // would be taken by an error dialog, which must not come
+
+    delegate().launch({archive});
+
+    EXPECT_EQ(openCount(), 0) << "no new archive either: the program is ending";
+    advance(0);
+    EXPECT_FALSE(PanelAnswers::isEmpty());
+    advance(0.34);
+    EXPECT_EQ(m_terminations, 0);
+    advance(0.02);
+    EXPECT_EQ(m_terminations, 1);
+    const PlistValue database = databaseOnDisk(archive);
+    EXPECT_EQ(database[QStringLiteral("host")].toString(), QStringLiteral("Front desk (Carla Jung)"));
+}
+
+TEST_F(LaunchTest, AnArchiveOfANewerVersionIsRefusedWithAnError)
+{
+    const QString archive = archiveOnDisk(QStringLiteral("Future.kvtdoc"));
+    QSaveFile database(QDir(archive).filePath(QStringLiteral("Kalvento.kvtdb")));
+    QFile stored(database.fileName());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    PlistDictionary root = KeyedUnarchiver::unarchiveObjectWithData(stored.readAll()).toDictionary();
+    root.insert(QStringLiteral("db_version"), PlistValue::singleReal(2.1f));
+    ASSERT_TRUE(database.open(QIODevice::WriteOnly));
+    database.write(KeyedArchiver::archivedDataWithRootObject(PlistValue(root, true)));
+    ASSERT_TRUE(database.commit());
+    PanelAnswers::setNextAlertAnswer(0);
+
+    EXPECT_TRUE(delegate().applicationOpenFile(archive));
+
+    EXPECT_EQ(openCount(), 0);
+    advance(0);
+    EXPECT_TRUE(PanelAnswers::isEmpty()) << "the error was shown";
+}
+} // namespace
+
+namespace {
+TEST_F(LaunchTest, TheRecentMenuOpensAnArchiveAgain)
+{
+    delegate().launch({});
+    Document *untitled = onlyDocument();
+    ASSERT_NE(untitled, nullptr);
+    Document *saved = makeSavedArchive(QStringLiteral("Kasse 2023.kvtdoc"), false);
+    DocumentController::sharedDocumentController()->removeDocument(saved);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString recent = path(QStringLiteral("Kasse 2023.kvtdoc"));
+    auto *menu =
+        DocumentWindowController::forDocument(untitled)->window()->findChild<QMenu *>(QStringLiteral("recentMenu"));
+    ASSERT_NE(menu, nullptr);
+
+    emit menu->aboutToShow();
+    QAction *item = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Kasse 2023"))
+            item = action;
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+
+    EXPECT_EQ(openCount(), 2);
+    EXPECT_NE(DocumentController::sharedDocumentController()->documentForURL(QUrl::fromLocalFile(recent)), nullptr);
+}
+
+TEST_F(LaunchTest, AnEndWithoutTheQuitChainStillSavesTheChangedArchives)
+{
+    Document *document = makeSavedArchive(QStringLiteral("Abrupt.kvtdoc"));
+    document->setHost(Document::thisComputerLockText());
+    document->setIsAlreadyOpen(true);
+    document->updateChangeCount(BaseDocument::ChangeDone);
+
+    delegate().saveBeforeUnexpectedExit();
+
+    const PlistValue database = databaseOnDisk(path(QStringLiteral("Abrupt.kvtdoc")));
+    EXPECT_EQ(database[QStringLiteral("host")].toString(QStringLiteral("(missing)")), QString(""));
+    EXPECT_FALSE(database[QStringLiteral("isAlreadyOpen")].toBool());
+}
+
+TEST(TerminationSignalsTest, ATerminationSignalBecomesAQuitRequest)
+{
+    TerminationSignals termination;
+    ASSERT_TRUE(termination.isInstalled());
+    int received = 0;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested,
+                     [&received](int number) { received = number; });
+
+    ::raise(SIGTERM);
+
+    QTRY_COMPARE(received, SIGTERM);
 }
 } // namespace
