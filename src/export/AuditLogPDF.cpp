@@ -1,4 +1,5 @@
 #include "export/AuditLogPDF.h"
+#include "export/DateSpan.h"
 
 #include "export/ExportFile.h"
 #include "export/ExportUserInterface.h"
@@ -84,21 +85,14 @@ private:
 
 QString AuditLogPDF::periodText(const QList<std::shared_ptr<KalventoLogObject>> &logs)
 {
-    QDateTime earliest;
-    QDateTime latest;
-    for (const std::shared_ptr<KalventoLogObject> &entry : logs) {
-        const QDateTime date = entry->creationDate();
-        if (!date.isValid())
-            continue;
-        if (!earliest.isValid() || date < earliest)
-            earliest = date;
-        if (!latest.isValid() || date > latest)
-            latest = date;
-    }
-    if (!earliest.isValid())
+    DateSpan span;
+    for (const std::shared_ptr<KalventoLogObject> &entry : logs)
+        span.include(entry->creationDate());
+    if (!span.isValid())
         return noValue;
     const DateFormatter mediumDate = Document::mediumDateFormatter();
-    return QStringLiteral("%1 - %2").arg(mediumDate.stringFromDate(earliest), mediumDate.stringFromDate(latest));
+    return QStringLiteral("%1 - %2").arg(mediumDate.stringFromDate(span.earliest),
+                                         mediumDate.stringFromDate(span.latest));
 }
 
 std::vector<std::unique_ptr<PrinterItem>> AuditLogPDF::printerItems(const Document &document)

@@ -1,4 +1,5 @@
 #include "export/ExportSummary.h"
+#include "export/DateSpan.h"
 
 #include "export/printing/PrinterAttributedString.h"
 #include "export/printing/PrinterDocument.h"
@@ -58,24 +59,16 @@ QString ExportSummary::entryText(const KalventoDocument &document, const Options
 
 QString ExportSummary::countLine(const QList<std::shared_ptr<KalventoDocument>> &documents)
 {
-    QDateTime earliest;
-    QDateTime latest;
-    for (const std::shared_ptr<KalventoDocument> &document : documents) {
-        const QDateTime date = document->fileDate();
-        if (!date.isValid())
-            continue;
-        if (!earliest.isValid() || date < earliest)
-            earliest = date;
-        if (!latest.isValid() || date > latest)
-            latest = date;
-    }
+    DateSpan span;
+    for (const std::shared_ptr<KalventoDocument> &document : documents)
+        span.include(document->fileDate());
     const QString files = localizedString(QStringLiteral("EXPORT_SUMMARY_FILES"));
-    if (!earliest.isValid())
+    if (!span.isValid())
         return QStringLiteral("%1 %2").arg(QString::number(documents.size()), files);
     const DateFormatter mediumDate = Document::mediumDateFormatter();
     return QStringLiteral("%1 %2, %3 - %4")
-        .arg(QString::number(documents.size()), files, mediumDate.stringFromDate(earliest),
-             mediumDate.stringFromDate(latest));
+        .arg(QString::number(documents.size()), files, mediumDate.stringFromDate(span.earliest),
+             mediumDate.stringFromDate(span.latest));
 }
 
 std::vector<std::unique_ptr<PrinterItem>>
