@@ -9,6 +9,7 @@
 #include "app/Updater.h"
 #include "app/WelcomeDuration.h"
 #include "app/WelcomeView.h"
+#include "app/WindowCascade.h"
 #include "controls/QXBrisvelProgress.h"
 #include "controls/QXViewSwappableBox.h"
 #include "controls/ViewTransition.h"
@@ -88,8 +89,10 @@ DocumentWindowController *DocumentWindowController::forDocument(const Document *
 
 void DocumentWindowController::showWindow()
 {
-    if (!m_window)
+    if (!m_window) {
         loadWindow();
+        WindowCascade::placeNewWindow(m_window);
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
