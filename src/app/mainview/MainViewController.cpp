@@ -12,6 +12,7 @@
 #include "app/mainview/MainSplitRules.h"
 #include "app/mainview/TagCompletion.h"
 #include "app/mainview/ToolbarSegmentedControl.h"
+#include "app/mainview/export/MainViewExports.h"
 #include "controls/lists/QXGenericTableCellView.h"
 #include "controls/lists/QXTableView.h"
 #include "localisation/QXLocalizationDictionary.h"
@@ -64,7 +65,10 @@ constexpr const char *zelvarWebsite = "https://www.example.com/zelvar";
 } // namespace
 
 MainViewController::MainViewController(QObject *parent)
-    : MainView(parent), m_groups(new GroupsController(this)), m_documents(new DocumentsController(this))
+    : MainView(parent)
+    , m_groups(new GroupsController(this))
+    , m_documents(new DocumentsController(this))
+    , m_exports(new MainViewExports(this))
 {}
 
 MainViewController::~MainViewController()
@@ -884,11 +888,27 @@ QStringList MainViewController::tokenFieldCompletionsForSubstring(const QString 
 // Import and export roads ---------------------------------------------------------------------
 
 void MainViewController::addFolderGroup(QObject *) {}
-void MainViewController::exportGroup(QObject *) {}
+void MainViewController::exportGroup(QObject *)
+{
+    m_exports->exportGroup();
+}
+
 void MainViewController::addDocument(QObject *) {}
-void MainViewController::createFileCopy(QObject *) {}
+void MainViewController::createFileCopy(QObject *)
+{
+    m_exports->createFileCopy();
+}
+
 void MainViewController::addBatchDocuments(QObject *) {}
-void MainViewController::exportDocument(QObject *) {}
+void MainViewController::exportDocument(QObject *)
+{
+    m_exports->exportDocument();
+}
+
+void MainViewController::exportLogAction(QObject *)
+{
+    m_exports->exportLogAction();
+}
 
 // Saved selections ----------------------------------------------------------------------------
 

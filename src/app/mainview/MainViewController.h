@@ -18,6 +18,7 @@ class GroupSheet;
 class GroupsController;
 class KalventoDocument;
 class KalventoGroup;
+class MainViewExports;
 class QDialog;
 class QLineEdit;
 class QPlainTextEdit;
@@ -144,7 +145,7 @@ public:
     void alignToolbarButtonView();
 
     // Menu enabling by action name ("addDocument:", "createFileCopy:", ...).
-    bool validateUserInterfaceItem(const QString &action) const;
+    bool validateUserInterfaceItem(const QString &action) const override;
 
     // Groups and documents.
     void addGroup(QObject *sender) override;
@@ -170,6 +171,8 @@ public:
     void createFileCopy(QObject *sender) override;
     void addBatchDocuments(QObject *sender) override;
     void exportDocument(QObject *sender) override;
+    void exportLogAction(QObject *sender) override;
+    MainViewExports *exports() const { return m_exports; }
 
     // The sweep of the monitored folders when the view has taken over the window.
     virtual void doTheStartupFolderImport() {}
@@ -215,6 +218,7 @@ private:
     QPointer<QDialog> m_folderImportSheet;
     GroupsController *m_groups;
     DocumentsController *m_documents;
+    MainViewExports *m_exports;
     GroupSheet *m_groupSheet = nullptr;
     DocumentSheet *m_documentSheet = nullptr;
     QPointer<QWidget> m_observedWindow;
