@@ -18,6 +18,7 @@ class GroupSheet;
 class GroupsController;
 class KalventoDocument;
 class KalventoGroup;
+class MonitoredFolderControls;
 class QDialog;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,6 +27,7 @@ class QPushButton;
 class QSplitter;
 class QToolButton;
 class QXTableView;
+class StartupFolderImport;
 class ToolbarSegmentedControl;
 namespace Ui {
 class MainView;
@@ -172,7 +174,10 @@ public:
     void exportDocument(QObject *sender) override;
 
     // The sweep of the monitored folders when the view has taken over the window.
-    virtual void doTheStartupFolderImport() {}
+    virtual void doTheStartupFolderImport();
+    StartupFolderImport *startupFolderImport() const { return m_startupFolderImport; }
+    // The current group's monitored-folder check box and button.
+    MonitoredFolderControls *monitoredFolderControls() const { return m_monitoredFolderControls; }
 
     bool hasSelectedGroup() const override;
     bool hasSelectedDocument() const override;
@@ -217,6 +222,8 @@ private:
     DocumentsController *m_documents;
     GroupSheet *m_groupSheet = nullptr;
     DocumentSheet *m_documentSheet = nullptr;
+    StartupFolderImport *m_startupFolderImport = nullptr;
+    MonitoredFolderControls *m_monitoredFolderControls = nullptr;
     QPointer<QWidget> m_observedWindow;
     // The archive the selections were registered with; it may go first when a window closes.
     QPointer<Document> m_selectionsArchive;
