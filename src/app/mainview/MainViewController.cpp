@@ -827,7 +827,6 @@ void MainViewController::deleteDocument(QObject *)
             self->appendToDeleteIDSArray(item->uniqueID());
             self->writeLogEntry(*item, 1);
             self->m_documents->removeObjectAtArrangedObjectIndex(index);
-            emit group->documentCountChanged();
             self->markChanged();
         });
 }
@@ -847,10 +846,7 @@ void MainViewController::cancelAddDocumentSheet()
 {
     const std::shared_ptr<KalventoDocument> imported = m_documentSheet->document();
     const int index = imported ? m_documents->arrangedIndexOfObject(imported.get()) : m_documents->selectionIndex();
-    const std::shared_ptr<KalventoGroup> group = m_documents->group();
     m_documents->removeObjectAtArrangedObjectIndex(index);
-    if (group)
-        emit group->documentCountChanged();
     const std::shared_ptr<KalventoPreferences> preferences = document() ? document()->preferences() : nullptr;
     if (preferences && preferences->autoVoucherNumbering())
         preferences->setVoucherNumber(preferences->voucherNumber() - 1);
@@ -868,7 +864,7 @@ void MainViewController::rearrangeDocuments()
 void MainViewController::updateDocumentsCount()
 {
     for (const auto &group : m_groups->arrangedGroups())
-        emit group->documentCountChanged();
+        group->announceDocumentCount();
 }
 
 QStringList MainViewController::allTags() const
