@@ -23,3 +23,13 @@ void MainView::setFactory(Factory newFactory)
 {
     factory() = std::move(newFactory);
 }
+
+bool MainView::validateUserInterfaceItem(const QString &) const
+{
+    return true;
+}
+
+bool MainView::validateToolbarItem(const QString &action) const
+{
+    return validateUserInterfaceItem(action);
+}

@@ -2,6 +2,7 @@
 
 #include "app/QXKalventoViewController.h"
 
+#include <QString>
 #include <functional>
 
 // The archive window's working view, made when the welcome view ends. The window's menu
@@ -32,6 +33,11 @@ public:
     virtual void addBatchDocuments(QObject *sender) = 0;
     virtual void applySortDescriptor() = 0;
     virtual void exportDocument(QObject *sender) = 0;
+
+    // Menu enabling by the view's action name ("addDocument:"); the toolbar asks with its
+    // window counted as key.
+    virtual bool validateUserInterfaceItem(const QString &action) const;
+    virtual bool validateToolbarItem(const QString &action) const;
 
     // Whether the groups list and the documents list have a selected object.
     virtual bool hasSelectedGroup() const = 0;

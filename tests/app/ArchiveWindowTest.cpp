@@ -115,7 +115,8 @@ TEST_F(ArchiveWindowTest, EveryArchiveItemIsDisabledUntilTheMainViewHasLoaded)
 
     runToMainView(controller);
     EXPECT_TRUE(controller->validateUserInterfaceItem(MenuAction::SaveDocument));
-    EXPECT_TRUE(controller->validateUserInterfaceItem(MenuAction::ExportDocument));
+    EXPECT_FALSE(controller->validateUserInterfaceItem(MenuAction::ExportDocument))
+        << "a new archive holds no group to export yet";
     EXPECT_TRUE(controller->mainMenu()->action(MenuAction::SaveDocument)->isEnabled());
     EXPECT_FALSE(controller->validateUserInterfaceItem(MenuAction::ShowPreferencesWindow))
         << "the preferences wait for the first-run set-up";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainView.h"
+#include "app/MenuAction.h"
 #include "app/mainview/QXPreviewPanel.h"
 #include "app/mainview/QXSortDescriptor.h"
 #include "controls/lists/QXTableViewDelegate.h"
@@ -26,6 +27,7 @@ class QPushButton;
 class QSplitter;
 class QToolButton;
 class QXTableView;
+class ToolbarActions;
 class ToolbarSegmentedControl;
 namespace Ui {
 class MainView;
@@ -143,8 +145,11 @@ public:
     double splitViewConstrainMaxCoordinate(int divider) const;
     void alignToolbarButtonView();
 
-    // Menu enabling by action name ("addDocument:", "createFileCopy:", ...).
-    bool validateUserInterfaceItem(const QString &action) const;
+    // Menu enabling by action name ("addDocument:", "createFileCopy:", ...), from the archive's
+    // action table.
+    bool validateUserInterfaceItem(const QString &action) const override;
+    bool validateToolbarItem(const QString &action) const override;
+    ToolbarActions *toolbarActions() const { return m_toolbarActions; }
 
     // Groups and documents.
     void addGroup(QObject *sender) override;
@@ -202,6 +207,9 @@ private:
     void markChanged();
     QWidget *archiveWindow() const;
     bool isKeyWindow() const;
+    bool answersAction(const QString &action, bool keyWindow) const;
+    bool toolbarItemEnabled(MenuAction action) const;
+    void performToolbarItem(MenuAction action);
     void showContainer();
     void writeLogEntry(KalventoDocument &document, int kind);
     void appendToDeleteIDSArray(const QString &uniqueID);
@@ -217,6 +225,7 @@ private:
     DocumentsController *m_documents;
     GroupSheet *m_groupSheet = nullptr;
     DocumentSheet *m_documentSheet = nullptr;
+    ToolbarActions *m_toolbarActions = nullptr;
     QPointer<QWidget> m_observedWindow;
     // The archive the selections were registered with; it may go first when a window closes.
     QPointer<Document> m_selectionsArchive;
