@@ -1,6 +1,7 @@
 #include "app/DocumentWindowController.h"
 
 #include "app/Alert.h"
+#include "app/ArchiveActions.h"
 #include "app/MainMenu.h"
 #include "app/MainView.h"
 #include "app/QXTitlebarViewController.h"
@@ -374,86 +375,52 @@ bool DocumentWindowController::isKeyWindow() const
 
 bool DocumentWindowController::validateUserInterfaceItem(MenuAction action) const
 {
+    return isEnabled(action, false);
+}
+
+bool DocumentWindowController::validateToolbarItem(MenuAction action) const
+{
+    return isEnabled(action, true);
+}
+
+bool DocumentWindowController::isEnabled(MenuAction action, bool forToolbar) const
+{
     if (!isDocumentAction(action))
         return true;
-    if (!m_document->isMainViewLoaded())
+    // The toolbar is part of the main view, so it exists only once the view has loaded.
+    if (!forToolbar && !m_document->isMainViewLoaded())
         return false;
-    switch (action) {
-    case MenuAction::ShowPreferencesWindow:
-        return isSetupDone(m_document);
-    case MenuAction::ExportDocument:
-        return m_mainView && m_mainView->validateUserInterfaceItem(QStringLiteral("exportDocument:"));
-    case MenuAction::ExportLog:
-        return isKeyWindow() && m_mainView;
-    case MenuAction::MainViewNewGroup:
-    case MenuAction::MainViewNewFolderGroup:
-        return isKeyWindow();
-    case MenuAction::MainViewNewDocument:
-    case MenuAction::ShowScannerSheet:
-    case MenuAction::MainViewNewBatchDocuments:
-    case MenuAction::MainViewEditGroup:
-    case MenuAction::MainViewDeleteGroup:
-    case MenuAction::MainViewExportGroup:
-        return isKeyWindow() && m_mainView && m_mainView->hasSelectedGroup();
-    case MenuAction::MainViewCreateFileCopy:
-    case MenuAction::MainViewEditDocument:
-    case MenuAction::MainViewDeleteDocument:
-    case MenuAction::MainViewCopyDocument:
-    case MenuAction::MainViewQuickLookDocument:
-        return isKeyWindow() && m_mainView && m_mainView->hasSelectedDocument();
-    default:
+    const ArchiveActions::Entry *entry = ArchiveActions::entry(action);
+    if (!entry)
         return true;
-    }
+    ArchiveActions::State state;
+    state.keyWindow = forToolbar || isKeyWindow();
+    state.setupDone = isSetupDone(m_document);
+    state.groupSelected = m_mainView && m_mainView->hasSelectedGroup();
+    state.documentSelected = m_mainView && m_mainView->hasSelectedDocument();
+    if (!ArchiveActions::holds(entry->windowRule, state))
+        return false;
+    if (!entry->mainViewAction || !m_mainView)
+        return true;
+    const QString mainViewAction = QString::fromLatin1(entry->mainViewAction);
+    return forToolbar ? m_mainView->validateToolbarItem(mainViewAction)
+                      : m_mainView->validateUserInterfaceItem(mainViewAction);
 }
 
 void DocumentWindowController::perform(MenuAction action)
 {
-    switch (action) {
-    case MenuAction::CloseWindow:
-        if (m_window)
-            m_window->close();
-        return;
-    case MenuAction::SaveDocument:
-        return saveDocument();
-    case MenuAction::ExportDocument:
-        return exportDocument();
-    case MenuAction::ExportLog:
-        return exportLogAction();
-    case MenuAction::ShowPreferencesWindow:
-        return showPreferencesWindow();
-    case MenuAction::ShowScannerSheet:
-        return showScannerSheet();
-    case MenuAction::MainViewNewGroup:
-        return mainViewNewGroupAction();
-    case MenuAction::MainViewNewFolderGroup:
-        return mainViewNewFolderGroupAction();
-    case MenuAction::MainViewEditGroup:
-        return mainViewEditGroupAction();
-    case MenuAction::MainViewDeleteGroup:
-        return mainViewDeleteGroupAction();
-    case MenuAction::MainViewExportGroup:
-        return mainViewExportGroupAction();
-    case MenuAction::MainViewNewDocument:
-        return mainViewNewDocumentAction();
-    case MenuAction::MainViewNewBatchDocuments:
-        return mainViewNewBatchDocumentsAction();
-    case MenuAction::MainViewEditDocument:
-        return mainViewEditDocumentAction();
-    case MenuAction::MainViewDeleteDocument:
-        return mainViewDeleteDocumentAction();
-    case MenuAction::MainViewCopyDocument:
-        return mainViewCopyDocumentAction();
-    case MenuAction::MainViewCreateFileCopy:
-        return mainViewCreateFileCopyAction();
-    case MenuAction::MainViewQuickLookDocument:
-        return mainViewQuickLookDocumentAction();
-    case MenuAction::MainViewApplySortDescriptor:
-        return mainViewApplySortDescriptor();
-    default:
-        if (applicationPerformer())
-            applicationPerformer()(action);
+    if (const ArchiveActions::Entry *entry = ArchiveActions::entry(action)) {
+        (this->*entry->handler)();
         return;
     }
+    if (applicationPerformer())
+        applicationPerformer()(action);
+}
+
+void DocumentWindowController::closeWindow()
+{
+    if (m_window)
+        m_window->close();
 }
 
 void DocumentWindowController::showPreferencesWindow()
