@@ -118,6 +118,9 @@ public:
     // The container data exactly as read (nothing for a new archive).
     std::optional<QByteArray> clientData() const;
     std::optional<QString> companyString() const { return m_companyString; }
+    // The container data read did not match its seal. Kept until the archive closes, since the
+    // next save seals whatever the database holds now.
+    bool isDatabaseSealBroken() const { return m_databaseSealBroken; }
     QString integrityString() const { return m_integrityString; }
     void setIntegrityString(const QString &text) { m_integrityString = text; }
     // The integrity text that seals are made with.
@@ -205,6 +208,7 @@ private:
     QByteArray m_writtenDatabaseDigest;
     bool m_isOpenLockPending = false;
     std::optional<QString> m_companyString;
+    bool m_databaseSealBroken = false;
     QString m_integrityString;
     QString m_string;
     bool m_isDataLoaded = false;
