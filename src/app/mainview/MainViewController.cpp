@@ -13,6 +13,8 @@
 #include "app/mainview/TagCompletion.h"
 #include "app/mainview/ToolbarSegmentedControl.h"
 #include "app/mainview/export/MainViewExports.h"
+#include "app/mainview/folders/MonitoredFolderControls.h"
+#include "app/mainview/folders/StartupFolderImport.h"
 #include "controls/lists/QXGenericTableCellView.h"
 #include "controls/lists/QXTableView.h"
 #include "localisation/QXLocalizationDictionary.h"
@@ -228,6 +230,14 @@ QWidget *MainViewController::loadView()
     connect(m_groupSheet->cancelButton(), &QPushButton::clicked, this, &MainViewController::cancelAddGroupSheet);
     connect(m_documentSheet->okButton(), &QPushButton::clicked, this, &MainViewController::closeAddDocumentSheet);
     connect(m_documentSheet->cancelButton(), &QPushButton::clicked, this, &MainViewController::cancelAddDocumentSheet);
+    m_monitoredFolderControls = new MonitoredFolderControls(
+        document(), [this] { return m_groupSheet->group() ? m_groupSheet->group() : currentGroup(); },
+        [this] { return archiveWindow(); }, this);
+    connect(m_groupSheet, &GroupSheet::selectFolderPathRequested, m_monitoredFolderControls,
+            &MonitoredFolderControls::selectFolderPath);
+    connect(m_groupSheet, &GroupSheet::changeFolderPathRequested, m_monitoredFolderControls,
+            &MonitoredFolderControls::changeFolderPath);
+    m_startupFolderImport = new StartupFolderImport(this);
     for (QToolButton *help : {m_groupSheet->helpButton(), m_documentSheet->helpButton(), m_ui->helpButton})
         connect(help, &QToolButton::clicked, this, [this, help] { showHelpPopover(help); });
 
@@ -886,6 +896,12 @@ QStringList MainViewController::tokenFieldCompletionsForSubstring(const QString 
 }
 
 // Import and export roads ---------------------------------------------------------------------
+
+void MainViewController::doTheStartupFolderImport()
+{
+    if (m_startupFolderImport)
+        m_startupFolderImport->doTheStartupFolderImport();
+}
 
 void MainViewController::addFolderGroup(QObject *) {}
 void MainViewController::exportGroup(QObject *)

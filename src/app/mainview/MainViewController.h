@@ -19,6 +19,7 @@ class GroupsController;
 class KalventoDocument;
 class KalventoGroup;
 class MainViewExports;
+class MonitoredFolderControls;
 class QDialog;
 class QLineEdit;
 class QPlainTextEdit;
@@ -27,6 +28,7 @@ class QPushButton;
 class QSplitter;
 class QToolButton;
 class QXTableView;
+class StartupFolderImport;
 class ToolbarSegmentedControl;
 namespace Ui {
 class MainView;
@@ -175,7 +177,10 @@ public:
     MainViewExports *exports() const { return m_exports; }
 
     // The sweep of the monitored folders when the view has taken over the window.
-    virtual void doTheStartupFolderImport() {}
+    virtual void doTheStartupFolderImport();
+    StartupFolderImport *startupFolderImport() const { return m_startupFolderImport; }
+    // The current group's monitored-folder check box and button.
+    MonitoredFolderControls *monitoredFolderControls() const { return m_monitoredFolderControls; }
 
     bool hasSelectedGroup() const override;
     bool hasSelectedDocument() const override;
@@ -221,6 +226,8 @@ private:
     MainViewExports *m_exports;
     GroupSheet *m_groupSheet = nullptr;
     DocumentSheet *m_documentSheet = nullptr;
+    StartupFolderImport *m_startupFolderImport = nullptr;
+    MonitoredFolderControls *m_monitoredFolderControls = nullptr;
     QPointer<QWidget> m_observedWindow;
     // The archive the selections were registered with; it may go first when a window closes.
     QPointer<Document> m_selectionsArchive;
