@@ -90,6 +90,11 @@ void Preferences::awakeFromNib()
     palette.setColor(QPalette::Window, palette.color(QPalette::Base));
     m_window->setPalette(palette);
     m_window->setAutoFillBackground(true);
+    // The disabled page button is the chosen one: it is drawn filled, never dimmed.
+    m_ui->prefButtonBar->setStyleSheet(
+        QStringLiteral("QPushButton { padding: 4px 8px; border: none; border-radius: 5px; }"
+                       "QPushButton:hover { background: palette(midlight); }"
+                       "QPushButton:disabled { background: palette(highlight); color: palette(highlighted-text); }"));
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = m_window->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
