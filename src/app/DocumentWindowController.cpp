@@ -11,6 +11,7 @@
 #include "app/Updater.h"
 #include "app/WelcomeDuration.h"
 #include "app/WelcomeView.h"
+#include "app/preferences/Preferences.h"
 #include "controls/QXBrisvelProgress.h"
 #include "controls/QXViewSwappableBox.h"
 #include "controls/ViewTransition.h"
@@ -433,6 +434,8 @@ void DocumentWindowController::showPreferencesWindow()
 {
     if (preferencesPresenter())
         preferencesPresenter()(m_document);
+    else
+        Preferences::showPreferencesWindow(m_document);
 }
 
 void DocumentWindowController::showScannerSheet()
