@@ -66,6 +66,21 @@ QLineEdit *BatchSheet::commentField() const
     return m_ui->batchDocumentsCommentTextField;
 }
 
+QSpinBox *BatchSheet::voucherNumberField() const
+{
+    return m_ui->batchVoucherNumberField;
+}
+
+QCheckBox *BatchSheet::lockCheckBox() const
+{
+    return m_ui->batchLockCheckBox;
+}
+
+QLabel *BatchSheet::titleLabel() const
+{
+    return m_ui->batchSheetTitleLabel;
+}
+
 void BatchSheet::showState()
 {
     m_loading = true;

@@ -7,6 +7,9 @@
 #include <memory>
 
 class KalventoDocument;
+class QCheckBox;
+class QLabel;
+class QSpinBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -50,6 +53,9 @@ public:
     QPushButton *cancelButton() const;
     QToolButton *helpButton() const;
     QLineEdit *commentField() const;
+    QSpinBox *voucherNumberField() const;
+    QCheckBox *lockCheckBox() const;
+    QLabel *titleLabel() const;
     TagTokenField *tagField() const { return m_tags; }
     Ui::AddBatchDocumentsSheet *ui() const { return m_ui.get(); }
 
