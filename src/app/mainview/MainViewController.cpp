@@ -14,6 +14,9 @@
 #include "app/mainview/QXDragAndDropArrayController.h"
 #include "app/mainview/TagCompletion.h"
 #include "app/mainview/ToolbarSegmentedControl.h"
+#include "app/mainview/export/MainViewExports.h"
+#include "app/mainview/folders/MonitoredFolderControls.h"
+#include "app/mainview/folders/StartupFolderImport.h"
 #include "app/mainview/import/ImportController.h"
 #include "controls/lists/QXGenericTableCellView.h"
 #include "controls/lists/QXTableView.h"
@@ -73,6 +76,7 @@ MainViewController::MainViewController(QObject *parent)
     , m_import(new ImportController(this))
     , m_groupsDrag(new QXDragAndDropArrayController(m_groups, m_documents, this))
     , m_documentsDrag(new DocumentsArrayController(m_documents, this))
+    , m_exports(new MainViewExports(this))
 {
     m_groupsDrag->setFolderDropHandler([this](const QByteArray &path) { createFolderGroupFromFolderPath(path); });
     m_groupsDrag->setDocumentMovedHandler([this] { updateDocumentsCount(); });
@@ -251,6 +255,14 @@ QWidget *MainViewController::loadView()
     connect(m_groupSheet->cancelButton(), &QPushButton::clicked, this, &MainViewController::cancelAddGroupSheet);
     connect(m_documentSheet->okButton(), &QPushButton::clicked, this, &MainViewController::closeAddDocumentSheet);
     connect(m_documentSheet->cancelButton(), &QPushButton::clicked, this, &MainViewController::cancelAddDocumentSheet);
+    m_monitoredFolderControls = new MonitoredFolderControls(
+        document(), [this] { return m_groupSheet->group() ? m_groupSheet->group() : currentGroup(); },
+        [this] { return archiveWindow(); }, this);
+    connect(m_groupSheet, &GroupSheet::selectFolderPathRequested, m_monitoredFolderControls,
+            &MonitoredFolderControls::selectFolderPath);
+    connect(m_groupSheet, &GroupSheet::changeFolderPathRequested, m_monitoredFolderControls,
+            &MonitoredFolderControls::changeFolderPath);
+    m_startupFolderImport = new StartupFolderImport(this);
     for (QToolButton *help : {m_groupSheet->helpButton(), m_documentSheet->helpButton(), m_ui->helpButton})
         connect(help, &QToolButton::clicked, this, [this, help] { showHelpPopover(help); });
 
@@ -908,21 +920,43 @@ QStringList MainViewController::tokenFieldCompletionsForSubstring(const QString 
 
 // Import and export roads ---------------------------------------------------------------------
 
+void MainViewController::doTheStartupFolderImport()
+{
+    if (m_startupFolderImport)
+        m_startupFolderImport->doTheStartupFolderImport();
+}
+
 void MainViewController::addFolderGroup(QObject *)
 {
     m_import->addFolderGroup();
 }
-void MainViewController::exportGroup(QObject *) {}
+void MainViewController::exportGroup(QObject *)
+{
+    m_exports->exportGroup();
+}
+
 void MainViewController::addDocument(QObject *)
 {
     m_import->addDocument();
 }
-void MainViewController::createFileCopy(QObject *) {}
+void MainViewController::createFileCopy(QObject *)
+{
+    m_exports->createFileCopy();
+}
+
 void MainViewController::addBatchDocuments(QObject *)
 {
     m_import->addBatchDocuments();
 }
-void MainViewController::exportDocument(QObject *) {}
+void MainViewController::exportDocument(QObject *)
+{
+    m_exports->exportDocument();
+}
+
+void MainViewController::exportLogAction(QObject *)
+{
+    m_exports->exportLogAction();
+}
 
 void MainViewController::viewReceivedDroppedFiles(QXDragAndDropView *view, const QList<QByteArray> &paths)
 {

@@ -23,6 +23,8 @@ class GroupSheet;
 class GroupsController;
 class KalventoDocument;
 class KalventoGroup;
+class MainViewExports;
+class MonitoredFolderControls;
 class QDialog;
 class QLineEdit;
 class QPlainTextEdit;
@@ -31,6 +33,7 @@ class QPushButton;
 class QSplitter;
 class QToolButton;
 class QXTableView;
+class StartupFolderImport;
 class ToolbarSegmentedControl;
 namespace Ui {
 class MainView;
@@ -138,7 +141,7 @@ public:
     void alignToolbarButtonView();
 
     // Menu enabling by action name ("addDocument:", "createFileCopy:", ...).
-    bool validateUserInterfaceItem(const QString &action) const;
+    bool validateUserInterfaceItem(const QString &action) const override;
 
     // Groups and documents.
     void addGroup(QObject *sender) override;
@@ -168,9 +171,14 @@ public:
     // The road of a finished scan (the scanner window calls it).
     Q_INVOKABLE void addScanDocumentWithURL(const QUrl &url);
     void createFolderGroupFromFolderPath(const QByteArray &path);
+    void exportLogAction(QObject *sender) override;
+    MainViewExports *exports() const { return m_exports; }
 
     // The sweep of the monitored folders when the view has taken over the window.
-    virtual void doTheStartupFolderImport() {}
+    virtual void doTheStartupFolderImport();
+    StartupFolderImport *startupFolderImport() const { return m_startupFolderImport; }
+    // The current group's monitored-folder check box and button.
+    MonitoredFolderControls *monitoredFolderControls() const { return m_monitoredFolderControls; }
 
     bool hasSelectedGroup() const override;
     bool hasSelectedDocument() const override;
@@ -214,8 +222,11 @@ private:
     ImportController *m_import;
     QXDragAndDropArrayController *m_groupsDrag;
     DocumentsArrayController *m_documentsDrag;
+    MainViewExports *m_exports;
     GroupSheet *m_groupSheet = nullptr;
     DocumentSheet *m_documentSheet = nullptr;
+    StartupFolderImport *m_startupFolderImport = nullptr;
+    MonitoredFolderControls *m_monitoredFolderControls = nullptr;
     QPointer<QWidget> m_observedWindow;
     // The archive the selections were registered with; it may go first when a window closes.
     QPointer<Document> m_selectionsArchive;
