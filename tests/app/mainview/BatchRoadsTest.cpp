@@ -227,3 +227,58 @@ TEST_F(FolderGroupTest, FolderDroppedOnTheFolderZoneBecomesAGroup)
 }
 
 } // namespace
+
+#include "import/KalventoIngest.h"
+
+#include <QPainter>
+
+namespace {
+
+TEST_F(BatchRoadsTest, ParallelBatchGivesTheDocumentsOfTheSequentialIngestInTheSameOrder)
+{
+    QList<QByteArray> paths;
+    for (int i = 0; i < 4; ++i) {
+        if (i % 2 == 0) {
+            paths << makeFile(QStringLiteral("note %1.txt").arg(i), QStringLiteral("Beleg Nummer %1").arg(i).toUtf8());
+            continue;
+        }
+        QImage image(360, 90, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font = painter.font();
+        font.setPixelSize(36);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Rechnung %1").arg(i));
+        painter.end();
+        const QString path = QDir(sources.path()).filePath(QStringLiteral("scan %1.png").arg(i));
+        ASSERT_TRUE(image.save(path));
+        paths << QFile::encodeName(path);
+    }
+    selectGroup(other);
+    dropBatch(paths);
+    const QList<std::shared_ptr<KalventoDocument>> parallel = controller->batch().documents;
+
+    RecordFixture sequentialArchive;
+    sequentialArchive.document.checkForFilesWrapper();
+    const KalventoIngest ingest(&sequentialArchive.document);
+    ASSERT_EQ(parallel.size(), paths.size());
+    for (int i = 0; i < paths.size(); ++i) {
+        const IngestResult result = ingest.kalventoForURL(QUrl::fromLocalFile(QFile::decodeName(paths[i])), nullptr);
+        ASSERT_TRUE(result.isStored()) << i;
+        const KalventoDocument &expected = *result.document;
+        const KalventoDocument &actual = *parallel[i];
+        EXPECT_EQ(actual.title(), expected.title()) << i;
+        EXPECT_EQ(actual.extension(), expected.extension()) << i;
+        EXPECT_EQ(actual.fileKind(), expected.fileKind()) << i;
+        EXPECT_EQ(actual.contentString(), expected.contentString()) << i;
+        EXPECT_EQ(actual.string(), expected.string()) << i;
+        EXPECT_EQ(actual.storedValue(QStringLiteral("fileSize")), expected.storedValue(QStringLiteral("fileSize")))
+            << i;
+        EXPECT_EQ(actual.fileID(), expected.fileID()) << i;
+        EXPECT_EQ(actual.group(), other.get()) << i;
+    }
+    EXPECT_FALSE(parallel[1]->contentString().isEmpty());
+}
+
+} // namespace

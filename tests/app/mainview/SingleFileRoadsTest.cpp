@@ -1,9 +1,11 @@
 #include "ImportRoadsFixture.h"
 
+#include "store/FileWrapper.h"
 #include "store/KalventoLogObject.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <sys/stat.h>
 
 namespace {
 
@@ -203,6 +205,26 @@ TEST_F(SingleFileRoadsTest, ScanIsImportedLoggedAndItsFileDeleted)
 TEST_F(SingleFileRoadsTest, AllowedAttachmentTypesComeFromTheBundleAndChangeNothing)
 {
     EXPECT_TRUE(ImportController::allowedAttachmentTypes().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SingleFileRoadsTest, FileThatCannotBeIngestedLeavesNothingBehind)
+{
+    selectGroup(inbox);
+    const QByteArray fifo = QFile::encodeName(QDir(sources.path()).filePath(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const auto recordsBefore = archive.document.filesFileWrapper()->fileWrappers().size();
+    const int beeps = import()->beepCount();
+    controller->viewReceivedDroppedFiles(nullptr, {fifo});
+    ASSERT_TRUE(waitFor([&] { return listsShown(); }));
+    pass(0.5);
+    EXPECT_EQ(import()->beepCount(), beeps + 1);
+    EXPECT_FALSE(documentSheetOpen());
+    EXPECT_EQ(inbox->documents().size(), 2);
+    EXPECT_EQ(archive.document.filesFileWrapper()->fileWrappers().size(), recordsBefore);
 }
 
 } // namespace

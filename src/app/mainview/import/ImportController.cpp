@@ -298,10 +298,13 @@ void ImportController::importSingleFile(const QByteArray &path, Road road, const
     }
     auto storedDocument = std::make_shared<std::shared_ptr<KalventoDocument>>();
     IngestRun *run = newRun([this, storedDocument, group, road, finishScan] {
-        if (*storedDocument)
+        if (*storedDocument) {
             singleFileStored(*storedDocument, group, road);
-        else
+        } else {
+            // Gone or unreadable by now: nothing was stored.
             hideProgress();
+            beep();
+        }
         if (road == Road::Panel) {
             markChanged();
             saveArchive();

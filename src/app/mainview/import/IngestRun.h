@@ -7,12 +7,14 @@
 #include <memory>
 
 class Document;
+class ImportQueue;
 class KalventoDocument;
 class KalventoGroup;
 
-// The ingest work of one import road: files in, stored documents out in input order. The
-// road numbers the documents and puts them into a group itself, in its own order of steps.
-// Nothing is reported after cancel() or once the archive has closed.
+// The ingest work of one import road: files in, stored documents out in input order. The files
+// are read, recognised and sealed on worker threads; every change to the archive happens on the
+// main thread. The road numbers the documents and puts them into a group itself, in its own
+// order of steps. Nothing is reported after cancel() or once the archive has closed.
 class IngestRun : public QObject
 {
     Q_OBJECT
@@ -23,7 +25,7 @@ public:
     // `paths` are raw local paths; `group` becomes the documents' parent.
     void start(const QList<QByteArray> &paths, KalventoGroup *group);
     void cancel();
-    bool isRunning() const { return m_running; }
+    bool isRunning() const;
 
 signals:
     void progress(int done, int total);
@@ -32,12 +34,5 @@ signals:
     void finished();
 
 private:
-    void ingestNext();
-
-    QPointer<Document> m_document;
-    QList<QByteArray> m_paths;
-    KalventoGroup *m_group = nullptr;
-    int m_next = 0;
-    bool m_running = false;
-    quint64 m_generation = 0;
+    ImportQueue *m_queue;
 };
