@@ -12,10 +12,11 @@ using W = DocumentWindowController;
 using V = MainView;
 
 // clang-format off
-const std::array<Entry, 18> table = {{
+const std::array<Entry, 19> table = {{
     {MenuAction::CloseWindow,                 Rule::Always,           nullptr,               Rule::Always,           nullptr,                &W::closeWindow},
     {MenuAction::SaveDocument,                Rule::Always,           nullptr,               Rule::Always,           nullptr,                &W::saveDocument},
     {MenuAction::ExportDocument,              Rule::Always,           "exportDocument:",     Rule::HoldsGroups,      &V::exportDocument,     &W::exportDocument},
+    {MenuAction::ExportLog,                   Rule::KeyWindow,        "exportLogAction:",    Rule::Always,           &V::exportLogAction,    &W::exportLogAction},
     {MenuAction::ShowPreferencesWindow,       Rule::SetupDone,        nullptr,               Rule::Always,           nullptr,                &W::showPreferencesWindow},
     {MenuAction::ShowScannerSheet,            Rule::GroupSelected,    nullptr,               Rule::Always,           nullptr,                &W::showScannerSheet},
     {MenuAction::MainViewNewGroup,            Rule::KeyWindow,        "addGroup:",           Rule::KeyWindow,        &V::addGroup,           &W::mainViewNewGroupAction},

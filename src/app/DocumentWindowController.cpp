@@ -522,6 +522,15 @@ void DocumentWindowController::exportDocument()
     m_mainView->exportDocument(m_document);
 }
 
+void DocumentWindowController::exportLogAction()
+{
+    if (!m_mainView) {
+        QApplication::beep();
+        return;
+    }
+    m_mainView->exportLogAction(m_document);
+}
+
 void DocumentWindowController::setPreferencesWindowPresenter(Presenter presenter)
 {
     preferencesPresenter() = std::move(presenter);

@@ -33,9 +33,11 @@ public:
     virtual void addBatchDocuments(QObject *sender) = 0;
     virtual void applySortDescriptor() = 0;
     virtual void exportDocument(QObject *sender) = 0;
-
-    // Menu enabling by the view's action name ("addDocument:"); the toolbar asks with its
-    // window counted as key.
+    // The complete audit log as a PDF; a view without it beeps.
+    virtual void exportLogAction(QObject *sender);
+    // Menu enabling by the view's action name ("exportDocument:", "createFileCopy:", ...);
+    // a view without rules of its own enables everything. The toolbar asks with its window
+    // counted as key.
     virtual bool validateUserInterfaceItem(const QString &action) const;
     virtual bool validateToolbarItem(const QString &action) const;
 

@@ -130,6 +130,7 @@ bool Document::readFromFileWrapper(const std::shared_ptr<FileWrapper> &wrapper, 
     m_container = container;
     m_clientData = companyData;
     m_companyString = companyString.isString() ? std::optional<QString>(companyString.toString()) : std::nullopt;
+    m_databaseSealBroken = !Seal::dataMatchesSeal(clientData(), m_companyString, m_string);
     m_preferences = preferences;
     m_indexDictionary = indexDictionary.toDictionary();
     m_isInitialDataCreated = initialData.toBool();

@@ -116,6 +116,9 @@ public:
     // The container data exactly as read (nothing for a new archive).
     std::optional<QByteArray> clientData() const;
     std::optional<QString> companyString() const { return m_companyString; }
+    // The container data read did not match its seal. Kept until the archive closes, since the
+    // next save seals whatever the database holds now.
+    bool isDatabaseSealBroken() const { return m_databaseSealBroken; }
     QString integrityString() const { return m_integrityString; }
     void setIntegrityString(const QString &text) { m_integrityString = text; }
     // The integrity text that seals are made with.
@@ -190,6 +193,7 @@ private:
     bool m_isBrisvel = false;
     PlistValue m_clientData; // keeps a view into the mapped database alive
     std::optional<QString> m_companyString;
+    bool m_databaseSealBroken = false;
     QString m_integrityString;
     QString m_string;
     bool m_isDataLoaded = false;

@@ -206,6 +206,7 @@ IntegrityValidation::Snapshot IntegrityValidation::snapshot(const Document &docu
     taken.integrityText = document.string();
     taken.containerData = data;
     taken.companyString = document.companyString();
+    taken.databaseSealBroken = document.isDatabaseSealBroken();
     for (const std::shared_ptr<KalventoDocument> &item : document.allDocuments())
         taken.records.append({item->path(), item->string()});
     return taken;
@@ -221,7 +222,8 @@ IntegrityValidation::Outcome IntegrityValidation::check(const Snapshot &snapshot
 {
     const auto cancelled = [cancel] { return cancel && cancel->load(); };
     Outcome outcome;
-    if (!Seal::dataMatchesSeal(snapshot.containerData, snapshot.companyString, snapshot.integrityText)) {
+    if (snapshot.databaseSealBroken ||
+        !Seal::dataMatchesSeal(snapshot.containerData, snapshot.companyString, snapshot.integrityText)) {
         outcome.failed = true;
         outcome.logText = localizedString(QStringLiteral("INTEGRITY_LOG_DATABASE_FAIL"));
         return outcome;

@@ -45,6 +45,7 @@ public:
         QString integrityText;
         std::optional<QByteArray> containerData; // a copy of its own
         std::optional<QString> companyString;
+        bool databaseSealBroken = false; // as tested when the archive was read
         QList<Record> records;
     };
     struct Outcome

@@ -85,6 +85,7 @@ bool KalventoDocument::isFileLocked() const
 
 void KalventoDocument::fieldChanged(int index)
 {
+    m_foldedSearchText.reset();
     switch (index) {
     case Path:
         emit nameChanged();

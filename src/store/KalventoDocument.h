@@ -141,4 +141,9 @@ signals:
 protected:
     explicit KalventoDocument(Start start);
     void fieldChanged(int index) override;
+
+private:
+    friend class DocumentSearch;
+    // The searched fields folded once (DocumentSearch), kept until any field changes.
+    mutable std::optional<QByteArray> m_foldedSearchText;
 };

@@ -8,6 +8,7 @@
 #include "store/IntegrityValidation.h"
 #include "store/KalventoDocument.h"
 #include "store/KalventoPreferences.h"
+#include "store/Seal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -334,3 +335,40 @@ TEST_F(IntegrityTest, ResultReachesTheDocumentAfterThePopoverHasGone)
 }
 
 } // namespace
+
+TEST_F(IntegrityTest, DatabaseSealIsTestedWhenTheArchiveIsRead)
+{
+    RecordsFixture intact(numberedFiles(2));
+    EXPECT_FALSE(intact.document().isDatabaseSealBroken());
+    EXPECT_TRUE(intact.reopen(QStringLiteral("Some-Other-Integrity-Text"))->isDatabaseSealBroken());
+
+    RecordsFixture tampered(numberedFiles(2));
+    tampered.alterDatabase();
+    EXPECT_TRUE(tampered.document().isDatabaseSealBroken());
+}
+
+// Every save seals the container data anew: the failure found at reading must outlive it.
+TEST_F(IntegrityTest, TamperedDatabaseIsStillReportedAfterASave)
+{
+    RecordsFixture archive(numberedFiles(2));
+    archive.alterDatabase();
+    Document &document = archive.document();
+    bool saved = false;
+    document.saveToURL(document.fileURL(), Document::typeName(), Document::SaveOperation::Save,
+                       [&](const std::optional<DocumentError> &error) { saved = !error; });
+    ASSERT_TRUE(saved);
+    // The package on disk is sealed again and the stored format is unchanged: a fresh read
+    // finds it whole.
+    EXPECT_FALSE(archive.reopen()->isDatabaseSealBroken());
+
+    IntegrityValidation validation(&document);
+    validate(validation);
+    EXPECT_EQ(validation.integrityString(), text("INTEGRITY_STRING_DATABASE_CORRUPT"));
+    EXPECT_FALSE(validation.isDataInteger());
+    EXPECT_EQ(logContents(), text("INTEGRITY_LOG_DATABASE_FAIL"));
+
+    // The snapshot carries the flag even when the data and seal given would match.
+    IntegrityValidation::Snapshot snapshot = IntegrityValidation::snapshot(document, document.clientData());
+    snapshot.companyString = Seal::sealOfData(*snapshot.containerData, snapshot.integrityText);
+    EXPECT_TRUE(IntegrityValidation::check(snapshot).failed);
+}
