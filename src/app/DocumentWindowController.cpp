@@ -20,8 +20,10 @@
 #include "platform/Dispatch.h"
 #include "store/Document.h"
 #include "store/DocumentController.h"
+#include "store/IntegrityValidation.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoPreferences.h"
+#include "store/OpenLock.h"
 #include "store/Seal.h"
 #include "ui_Document.h"
 
@@ -285,24 +287,6 @@ void DocumentWindowController::updateWindowTitle()
     m_window->setWindowModified(m_documentEdited);
 }
 
-void DocumentWindowController::setValidationPossible()
-{
-    if (const std::shared_ptr<KalventoPreferences> preferences = m_document->preferences())
-        preferences->setValue(QStringLiteral("validationPosssible"), true);
-}
-
-void DocumentWindowController::releaseOpenLock()
-{
-    m_document->setHost(QString(""));
-    m_document->setIsAlreadyOpen(false);
-}
-
-void DocumentWindowController::retakeOpenLock()
-{
-    m_document->setHost(Document::thisComputerLockText());
-    m_document->setIsAlreadyOpen(true);
-}
-
 void DocumentWindowController::shouldCloseWindowController()
 {
     if (m_closeScheduled || m_closed)
@@ -315,15 +299,15 @@ void DocumentWindowController::shouldCloseWindowController()
             finishClosing();
             return;
         }
-        releaseOpenLock();
-        setValidationPossible();
+        OpenLock::release(*m_document);
+        IntegrityValidation::setValidationPossible(*m_document);
         std::optional<DocumentError> failure;
         m_document->saveDocument([&failure](const std::optional<DocumentError> &error) { failure = error; });
         m_document->updateChangeCount(BaseDocument::ChangeDone);
         if (failure) {
             // The archive stays open with its changes; it is still ours.
             m_closeScheduled = false;
-            retakeOpenLock();
+            OpenLock::thisComputer().applyTo(*m_document);
             if (failure->isChangedOnDisk())
                 SaveConflictAlert::present(m_document, m_window);
             else if (!failure->isUserCancelled())
