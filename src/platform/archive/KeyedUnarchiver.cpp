@@ -1,5 +1,6 @@
 #include "platform/archive/KeyedUnarchiver.h"
 
+#include "platform/RegularFile.h"
 #include "platform/archive/ArchiveLimits.h"
 #include "platform/archive/BinaryPlistReader.h"
 #include "platform/archive/PlistDate.h"
@@ -537,12 +538,8 @@ PlistValue KeyedUnarchiver::unarchiveObjectWithData(const QByteArray &data, cons
 PlistValue KeyedUnarchiver::unarchiveObjectWithFile(const QString &path, const ClassMap &classMap)
 {
     // Only regular files: opening a FIFO or device planted in a package could block or never end.
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return PlistValue();
     auto mapped = std::make_shared<MappedFile>();
-    mapped->file.setFileName(path);
-    if (!mapped->file.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(mapped->file, path))
         return PlistValue();
     const qint64 size = mapped->file.size();
     if (size <= 0)
