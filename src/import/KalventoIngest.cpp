@@ -1,5 +1,6 @@
 #include "import/KalventoIngest.h"
 
+#include "import/SourcePath.h"
 #include "import/preview/FileType.h"
 #include "platform/Dispatch.h"
 #include "platform/ExtendedAttributes.h"
@@ -173,9 +174,11 @@ PreparedIngest KalventoIngest::prepareForPath(const QByteArray &rawPath, const I
 
     PreparedIngest prepared;
     prepared.rawPath = rawPath;
-    prepared.filePath = QFile::decodeName(rawPath);
+    // Everything below reads through this path; the bytes themselves through the raw path.
+    const SourcePath source(rawPath);
+    prepared.filePath = source.path();
     const QString &filePath = prepared.filePath;
-    if (rawPath.isEmpty())
+    if (filePath.isEmpty())
         return refuse(prepared, QStringLiteral("no local file"));
     const QFileInfo info(filePath);
     // Only regular files are ingested: reading a pipe or a device could block for ever.
