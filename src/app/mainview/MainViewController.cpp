@@ -1,6 +1,7 @@
 #include "app/mainview/MainViewController.h"
 
 #include "app/Alert.h"
+#include "app/ArchiveActions.h"
 #include "app/DocumentWindowController.h"
 #include "app/mainview/DocumentRowImageCache.h"
 #include "app/mainview/DocumentSheet.h"
@@ -13,6 +14,7 @@
 #include "app/mainview/MainSplitRules.h"
 #include "app/mainview/QXDragAndDropArrayController.h"
 #include "app/mainview/TagCompletion.h"
+#include "app/mainview/ToolbarActions.h"
 #include "app/mainview/ToolbarSegmentedControl.h"
 #include "app/mainview/export/MainViewExports.h"
 #include "app/mainview/folders/MonitoredFolderControls.h"
@@ -377,21 +379,29 @@ void MainViewController::setupToolbar()
 
     action->setLabel(localizedString(QStringLiteral("NEW_MAIN_BUTTON")), 0);
     action->setImage(QIcon::fromTheme(QStringLiteral("list-add")), 0);
-    if (!action->buttonForSegment(0)->menu()) {
+    if (!m_toolbarActions) {
+        m_toolbarActions = new ToolbarActions([this](MenuAction item) { return toolbarItemEnabled(item); },
+                                              [this](MenuAction item) { performToolbarItem(item); }, this);
         auto *menu = new QMenu(action);
-        menu->addAction(localizedString(QStringLiteral("NEW_GROUP_TITLE")), this, [this] { addGroup(this); });
-        menu->addAction(localizedString(QStringLiteral("Select File")), this, [this] { addDocument(this); });
-        menu->addAction(localizedString(QStringLiteral("NEW_BATCH_LABEL")), this, [this] { addBatchDocuments(this); });
-        menu->addAction(localizedString(QStringLiteral("Select Folder")), this, [this] { addFolderGroup(this); });
+        const QList<QPair<const char *, MenuAction>> newItems = {
+            {"NEW_GROUP_TITLE", MenuAction::MainViewNewGroup},
+            {"Select File", MenuAction::MainViewNewDocument},
+            {"NEW_BATCH_LABEL", MenuAction::MainViewNewBatchDocuments},
+            {"Select Folder", MenuAction::MainViewNewFolderGroup}};
+        for (const auto &[key, item] : newItems)
+            m_toolbarActions->addMenuItem(menu, localizedString(QString::fromLatin1(key)), item);
         action->setMenu(menu, 0);
+        m_toolbarActions->addSegment(action, 1, MenuAction::ShowScannerSheet);
+        m_toolbarActions->addSegment(secondary, 0, MenuAction::MainViewQuickLookDocument);
+        m_toolbarActions->addSegment(secondary, 1, MenuAction::MainViewCreateFileCopy);
     }
     action->setLabel(localizedString(QStringLiteral("Scanner")), 1);
     action->setImage(QIcon::fromTheme(QStringLiteral("scanner")), 1);
-    action->setEnabled(bool(currentGroup()), 1);
     secondary->setLabel(localizedString(QStringLiteral("Preview")), 0);
     secondary->setImage(QIcon::fromTheme(QStringLiteral("document-print-preview")), 0);
     secondary->setLabel(localizedString(QStringLiteral("FILE_COPY_LABEL")), 1);
     secondary->setImage(QIcon::fromTheme(QStringLiteral("edit-copy")), 1);
+    m_toolbarActions->validate();
     fitToolbarButtonView();
 }
 
@@ -517,12 +527,14 @@ void MainViewController::groupsSelectionChanged()
             m_ui->groupsTableView->scrollTo(m_groups->arrangedObjects()->index(m_groups->selectionIndex(), 0));
         markChanged();
     }
-    if (ToolbarSegmentedControl *action = actionSegment())
-        action->setEnabled(bool(group), 1);
+    if (m_toolbarActions)
+        m_toolbarActions->validate();
 }
 
 void MainViewController::documentsSelectionChanged()
 {
+    if (m_toolbarActions)
+        m_toolbarActions->validate();
     if (!currentDocument())
         return;
     if (m_ui)
@@ -670,17 +682,51 @@ bool MainViewController::isKeyWindow() const
 
 bool MainViewController::validateUserInterfaceItem(const QString &action) const
 {
-    if (action == QLatin1String("addDocument:") || action == QLatin1String("addBatchDocuments:"))
-        return isKeyWindow() && currentGroup();
-    if (action == QLatin1String("createFileCopy:"))
-        return isKeyWindow() && currentDocument();
-    if (action == QLatin1String("addGroup:"))
-        return isKeyWindow();
-    if (action == QLatin1String("exportDocument:")) {
-        const std::shared_ptr<KalventoContainer> container = document() ? document()->container() : nullptr;
-        return isKeyWindow() && container && !container->groups().isEmpty();
+    return answersAction(action, isKeyWindow());
+}
+
+bool MainViewController::validateToolbarItem(const QString &action) const
+{
+    return answersAction(action, true);
+}
+
+namespace {
+ArchiveActions::State actionState(const MainViewController &view, bool keyWindow)
+{
+    const Document *archive = view.document();
+    ArchiveActions::State state;
+    state.keyWindow = keyWindow;
+    state.setupDone = archive && archive->preferences() && archive->preferences()->isSetupDone();
+    state.groupSelected = view.hasSelectedGroup();
+    state.documentSelected = view.hasSelectedDocument();
+    state.holdsGroups = archive && archive->container() && archive->container()->groupCount() > 0;
+    return state;
+}
+} // namespace
+
+bool MainViewController::answersAction(const QString &action, bool keyWindow) const
+{
+    return ArchiveActions::holds(ArchiveActions::mainViewRule(action), actionState(*this, keyWindow));
+}
+
+bool MainViewController::toolbarItemEnabled(MenuAction action) const
+{
+    if (const DocumentWindowController *window = DocumentWindowController::forDocument(document()))
+        return window->validateToolbarItem(action);
+    // A view without its window answers for both.
+    const ArchiveActions::Entry *entry = ArchiveActions::entry(action);
+    return !entry || ArchiveActions::enabled(*entry, actionState(*this, true));
+}
+
+void MainViewController::performToolbarItem(MenuAction action)
+{
+    if (DocumentWindowController *window = DocumentWindowController::forDocument(document())) {
+        window->perform(action);
+        return;
     }
-    return true;
+    const ArchiveActions::Entry *entry = ArchiveActions::entry(action);
+    if (entry && entry->viewOperation)
+        (this->*entry->viewOperation)(this);
 }
 
 bool MainViewController::hasSelectedGroup() const
@@ -864,7 +910,6 @@ void MainViewController::deleteDocument(QObject *)
             self->appendToDeleteIDSArray(item->uniqueID());
             self->writeLogEntry(*item, 1);
             self->m_documents->removeObjectAtArrangedObjectIndex(index);
-            emit group->documentCountChanged();
             self->markChanged();
         });
 }
@@ -884,10 +929,7 @@ void MainViewController::cancelAddDocumentSheet()
 {
     const std::shared_ptr<KalventoDocument> imported = m_documentSheet->document();
     const int index = imported ? m_documents->arrangedIndexOfObject(imported.get()) : m_documents->selectionIndex();
-    const std::shared_ptr<KalventoGroup> group = m_documents->group();
     m_documents->removeObjectAtArrangedObjectIndex(index);
-    if (group)
-        emit group->documentCountChanged();
     const std::shared_ptr<KalventoPreferences> preferences = document() ? document()->preferences() : nullptr;
     if (preferences && preferences->autoVoucherNumbering())
         preferences->setVoucherNumber(preferences->voucherNumber() - 1);
@@ -905,7 +947,7 @@ void MainViewController::rearrangeDocuments()
 void MainViewController::updateDocumentsCount()
 {
     for (const auto &group : m_groups->arrangedGroups())
-        emit group->documentCountChanged();
+        group->announceDocumentCount();
 }
 
 QStringList MainViewController::allTags() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainView.h"
+#include "app/MenuAction.h"
 #include "app/mainview/QXPreviewPanel.h"
 #include "app/mainview/QXSortDescriptor.h"
 #include "app/mainview/import/BatchSheet.h"
@@ -34,6 +35,7 @@ class QSplitter;
 class QToolButton;
 class QXTableView;
 class StartupFolderImport;
+class ToolbarActions;
 class ToolbarSegmentedControl;
 namespace Ui {
 class MainView;
@@ -140,8 +142,11 @@ public:
     double splitViewConstrainMaxCoordinate(int divider) const;
     void alignToolbarButtonView();
 
-    // Menu enabling by action name ("addDocument:", "createFileCopy:", ...).
+    // Menu enabling by action name ("addDocument:", "createFileCopy:", ...), from the archive's
+    // action table.
     bool validateUserInterfaceItem(const QString &action) const override;
+    bool validateToolbarItem(const QString &action) const override;
+    ToolbarActions *toolbarActions() const { return m_toolbarActions; }
 
     // Groups and documents.
     void addGroup(QObject *sender) override;
@@ -208,6 +213,9 @@ private:
     void markChanged();
     QWidget *archiveWindow() const;
     bool isKeyWindow() const;
+    bool answersAction(const QString &action, bool keyWindow) const;
+    bool toolbarItemEnabled(MenuAction action) const;
+    void performToolbarItem(MenuAction action);
     void showContainer();
     void writeLogEntry(KalventoDocument &document, int kind);
     void appendToDeleteIDSArray(const QString &uniqueID);
@@ -227,6 +235,7 @@ private:
     DocumentSheet *m_documentSheet = nullptr;
     StartupFolderImport *m_startupFolderImport = nullptr;
     MonitoredFolderControls *m_monitoredFolderControls = nullptr;
+    ToolbarActions *m_toolbarActions = nullptr;
     QPointer<QWidget> m_observedWindow;
     // The archive the selections were registered with; it may go first when a window closes.
     QPointer<Document> m_selectionsArchive;
