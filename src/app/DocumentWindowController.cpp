@@ -11,6 +11,7 @@
 #include "app/Updater.h"
 #include "app/WelcomeDuration.h"
 #include "app/WelcomeView.h"
+#include "app/WindowCascade.h"
 #include "app/preferences/Preferences.h"
 #include "controls/QXBrisvelProgress.h"
 #include "controls/QXViewSwappableBox.h"
@@ -93,8 +94,10 @@ DocumentWindowController *DocumentWindowController::forDocument(const Document *
 
 void DocumentWindowController::showWindow()
 {
-    if (!m_window)
+    if (!m_window) {
         loadWindow();
+        WindowCascade::placeNewWindow(m_window);
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

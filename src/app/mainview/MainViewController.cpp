@@ -567,7 +567,7 @@ void MainViewController::generateQuickLookForDocument(KalventoDocument *)
     }
     QXPreviewPanel *panel = QXPreviewPanel::sharedPreviewPanel();
     panel->updateController(this);
-    panel->makeKeyAndOrderFront();
+    panel->makeKeyAndOrderFront(m_ui ? view()->window() : nullptr);
     panel->reloadData();
 }
 
