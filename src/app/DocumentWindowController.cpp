@@ -1,6 +1,7 @@
 #include "app/DocumentWindowController.h"
 
 #include "app/Alert.h"
+#include "app/DocumentAlerts.h"
 #include "app/MainMenu.h"
 #include "app/MainView.h"
 #include "app/QXTitlebarViewController.h"
@@ -151,6 +152,8 @@ void DocumentWindowController::windowControllerDidLoadNib()
     }
     const bool wasRead = m_document->isInitialDataCreated();
     if (wasRead) {
+        if (m_document->isDatabaseSealBroken())
+            DocumentAlerts::presentBrokenDatabaseSeal(m_document->fileURL().toLocalFile(), m_window);
         setValidationPossible();
     } else {
         m_window->center();

@@ -1,4 +1,5 @@
 #include "app/mainview/MainViewController.h"
+#include "app/mainview/popovers/PopoverPresenter.h"
 
 #include "app/Alert.h"
 #include "app/DocumentWindowController.h"
@@ -237,6 +238,9 @@ QWidget *MainViewController::loadView()
     m_folderImportUi->folderImportStringLabel->setProperty("noLocalize", true);
     LayoutLocalizer::localizeTreeAndFollow(m_batchSheet);
     LayoutLocalizer::localizeTreeAndFollow(m_folderImportSheet);
+    connect(m_batchUi->batchHelpButton, &QToolButton::clicked, this,
+            [this] { showHelpPopover(m_batchUi->batchHelpButton); });
+    new PopoverPresenter(this);
 
     connect(m_ui->addGroupButton, &QToolButton::clicked, this, [this] { addGroup(this); });
     connect(m_ui->searchButton, &QToolButton::clicked, this,
