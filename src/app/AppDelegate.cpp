@@ -265,12 +265,23 @@ void AppDelegate::releaseLockForQuit(Document *document)
 void AppDelegate::scheduleQuitSave(Document *document, int contextInfo)
 {
     const QPointer<Document> target(document);
+    ++m_quitSavesWaiting;
     m_quitSaves << dispatchAfter(quitSaveDelay, this, [this, target, contextInfo] {
-        if (target)
+        --m_quitSavesWaiting;
+        // One save at a time: while another one waits in its save panel, or once the quit has
+        // saved this archive, the chain takes it from here. An archive closed meanwhile was
+        // saved by its close.
+        if (target && !m_quitSaveRunning && !wasSavedByQuit(target))
             saveDocumentWithDelegate(target, contextInfo);
         else
-            documentDidSave(nullptr, true, contextInfo); // closed meanwhile, and saved by its close
+            continueQuitChain(contextInfo);
     });
+}
+
+bool AppDelegate::wasSavedByQuit(const Document *document) const
+{
+    return std::any_of(m_savedByQuit.cbegin(), m_savedByQuit.cend(),
+                       [document](const QPointer<Document> &saved) { return saved == document; });
 }
 
 AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate()
@@ -290,7 +301,11 @@ AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate()
 void AppDelegate::saveDocumentWithDelegate(Document *document, int contextInfo)
 {
     const QPointer<Document> target(document);
+    m_quitSaveRunning = true;
     document->saveDocument([this, target, contextInfo](const std::optional<DocumentError> &error) {
+        m_quitSaveRunning = false;
+        if (!error && target)
+            m_savedByQuit << target;
         documentDidSave(target, !error.has_value(), contextInfo, error);
     });
 }
@@ -325,15 +340,29 @@ void AppDelegate::documentDidSave(Document *document, bool didSave, int contextI
         }
         return;
     }
+    continueQuitChain(contextInfo);
+}
+
+void AppDelegate::continueQuitChain(int position)
+{
+    // A save panel is open (its save goes on when the user answers), or the chain has ended.
+    if (!m_terminationPending || m_quitSaveRunning)
+        return;
+    // From `position` on, then the archives before it: an untitled archive whose save was
+    // passed over while another panel was open still gets its own.
     const QList<Document *> archives = openArchives();
-    for (int j = contextInfo; j < archives.size(); ++j) {
+    for (int k = 0; k < archives.size(); ++k) {
+        const int j = (position + k) % int(archives.size());
         Document *next = archives.at(j);
-        if (!next->isDirty())
+        if (!next->isDirty() || wasSavedByQuit(next))
             continue;
         releaseLockForQuit(next);
         saveDocumentWithDelegate(next, j + 1);
         return;
     }
+    // The saves still scheduled end the chain when they come.
+    if (m_quitSavesWaiting > 0)
+        return;
     replyToApplicationShouldTerminate(true);
 }
 
@@ -355,10 +384,15 @@ void AppDelegate::cancelScheduledQuitSaves()
     for (const DispatchToken token : std::as_const(m_quitSaves))
         cancelDispatch(token);
     m_quitSaves.clear();
+    m_quitSavesWaiting = 0;
+    m_savedByQuit.clear();
 }
 
 void AppDelegate::terminateByHand()
 {
+    // A quit already under way (its save panel open) is not started twice.
+    if (m_terminationPending || m_hasTerminated)
+        return;
     const QList<Document *> archives = openArchives();
     for (int i = 0; i < archives.size(); ++i) {
         Document *document = archives.at(i);

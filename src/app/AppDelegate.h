@@ -96,6 +96,8 @@ private:
     void restoreLocksAfterCancelledQuit();
     void cancelScheduledQuitSaves();
     void scheduleQuitSave(Document *document, int contextInfo);
+    void continueQuitChain(int position);
+    bool wasSavedByQuit(const Document *document) const;
     void showRefusedFiles(const QStringList &paths);
     void reopeningFailed(const QUrl &url, const DocumentError &error);
     void finishTermination();
@@ -117,5 +119,9 @@ private:
     bool m_lockQuitChosen = false;
     std::function<void()> m_terminationHandler;
     QList<DispatchToken> m_quitSaves;
+    // The quit's saves run one at a time; a save panel keeps the event loop turning meanwhile.
+    int m_quitSavesWaiting = 0;
+    bool m_quitSaveRunning = false;
+    QList<QPointer<Document>> m_savedByQuit;
     QList<ReleasedLock> m_releasedLocks;
 };

@@ -384,6 +384,10 @@ bool DocumentWindowController::validateUserInterfaceItem(MenuAction action) cons
     switch (action) {
     case MenuAction::ShowPreferencesWindow:
         return isSetupDone(m_document);
+    case MenuAction::ExportDocument:
+        return m_mainView && m_mainView->validateUserInterfaceItem(QStringLiteral("exportDocument:"));
+    case MenuAction::ExportLog:
+        return isKeyWindow() && m_mainView;
     case MenuAction::MainViewNewGroup:
     case MenuAction::MainViewNewFolderGroup:
         return isKeyWindow();
@@ -416,6 +420,8 @@ void DocumentWindowController::perform(MenuAction action)
         return saveDocument();
     case MenuAction::ExportDocument:
         return exportDocument();
+    case MenuAction::ExportLog:
+        return exportLogAction();
     case MenuAction::ShowPreferencesWindow:
         return showPreferencesWindow();
     case MenuAction::ShowScannerSheet:
@@ -550,6 +556,15 @@ void DocumentWindowController::exportDocument()
         return;
     }
     m_mainView->exportDocument(m_document);
+}
+
+void DocumentWindowController::exportLogAction()
+{
+    if (!m_mainView) {
+        QApplication::beep();
+        return;
+    }
+    m_mainView->exportLogAction(m_document);
 }
 
 void DocumentWindowController::setPreferencesWindowPresenter(Presenter presenter)

@@ -93,6 +93,7 @@ public:
     void mainViewNewBatchDocumentsAction();
     void mainViewApplySortDescriptor();
     void exportDocument();
+    void exportLogAction();
 
     // Who opens the preferences window and the scanner window of an archive.
     static void setPreferencesWindowPresenter(Presenter presenter);

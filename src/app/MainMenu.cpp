@@ -47,6 +47,8 @@ MainMenu::MainMenu(QMenuBar *menuBar, Validator validator, Performer performer, 
     file->addSeparator();
     addAction(file, MenuAction::ExportDocument, QStringLiteral("EXPORT_DOCUMENT_MENU"))
         ->setText(ellipsis(QStringLiteral("EXPORT_DOCUMENT_MENU")));
+    addAction(file, MenuAction::ExportLog, QStringLiteral("EXPORT_LOG_MENU"))
+        ->setText(ellipsis(QStringLiteral("EXPORT_LOG_MENU")));
     file->addSeparator();
     addAction(file, MenuAction::ShowPreferencesWindow, QStringLiteral("PREFERENCES_WINDOW"),
               QKeySequence(Qt::CTRL | Qt::Key_Comma))

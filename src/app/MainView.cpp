@@ -2,6 +2,8 @@
 
 #include "app/mainview/MainViewController.h"
 
+#include <QApplication>
+
 namespace {
 MainView::Factory &factory()
 {
@@ -22,4 +24,14 @@ MainView *MainView::make(QObject *parent)
 void MainView::setFactory(Factory newFactory)
 {
     factory() = std::move(newFactory);
+}
+
+void MainView::exportLogAction(QObject *)
+{
+    QApplication::beep();
+}
+
+bool MainView::validateUserInterfaceItem(const QString &) const
+{
+    return true;
 }

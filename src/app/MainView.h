@@ -32,6 +32,11 @@ public:
     virtual void addBatchDocuments(QObject *sender) = 0;
     virtual void applySortDescriptor() = 0;
     virtual void exportDocument(QObject *sender) = 0;
+    // The complete audit log as a PDF; a view without it beeps.
+    virtual void exportLogAction(QObject *sender);
+    // Menu enabling by the view's action name ("exportDocument:", "createFileCopy:", ...);
+    // a view without rules of its own enables everything.
+    virtual bool validateUserInterfaceItem(const QString &action) const;
 
     // Whether the groups list and the documents list have a selected object.
     virtual bool hasSelectedGroup() const = 0;

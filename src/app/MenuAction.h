@@ -10,6 +10,7 @@ enum class MenuAction {
     CloseWindow,
     SaveDocument,
     ExportDocument,
+    ExportLog,
     ShowPreferencesWindow,
     Quit,
     MainViewNewGroup,

@@ -1,9 +1,9 @@
 #include "export/ArchiveExport.h"
 
 #include "export/ExportFile.h"
-#include "export/ExportSummary.h"
 #include "export/ExportUserInterface.h"
 #include "export/FileCopyName.h"
+#include "export/FolderExportJob.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Clock.h"
 #include "store/Document.h"
@@ -124,79 +124,65 @@ ArchiveExport::Result ArchiveExport::exportDocument()
     return exportDocumentToFolder(folder);
 }
 
+std::shared_ptr<FolderExportJob> ArchiveExport::groupExportJob(const KalventoGroup &group, const QString &folder) const
+{
+    QList<std::shared_ptr<KalventoDocument>> documents = group.documents();
+    sortBySlipNumberLocalized(documents);
+    return FolderExportJob::prepare(m_document, group.groupTitle(), group.groupDescription(), documents, folder,
+                                    Clock::now());
+}
+
+std::shared_ptr<FolderExportJob> ArchiveExport::archiveExportJob(const QString &folder) const
+{
+    QString title;
+    QString description;
+    QList<std::shared_ptr<KalventoDocument>> documents;
+    if (const std::shared_ptr<KalventoContainer> container = m_document.container()) {
+        title = container->containerTitle();
+        description = container->containerDescription();
+        for (const std::shared_ptr<KalventoGroup> &group : container->groups())
+            documents += group->documents();
+    }
+    sortBySlipNumberPlain(documents);
+    return FolderExportJob::prepare(m_document, title, description, documents, folder, Clock::now());
+}
+
 ArchiveExport::Result ArchiveExport::exportGroupToFolder(const KalventoGroup &group, const QString &folder)
 {
-    FolderJob job{group.groupTitle(), group.groupDescription(), group.documents()};
-    sortBySlipNumberLocalized(job.documents);
-    return exportToFolder(job, folder);
+    if (folder.isEmpty())
+        return Result::Cancelled;
+    return runSynchronously(*groupExportJob(group, folder));
 }
 
 ArchiveExport::Result ArchiveExport::exportDocumentToFolder(const QString &folder)
 {
-    FolderJob job;
-    if (const std::shared_ptr<KalventoContainer> container = m_document.container()) {
-        job.title = container->containerTitle();
-        job.description = container->containerDescription();
-        for (const std::shared_ptr<KalventoGroup> &group : container->groups())
-            job.documents += group->documents();
-    }
-    sortBySlipNumberPlain(job.documents);
-    return exportToFolder(job, folder);
-}
-
-ArchiveExport::Result ArchiveExport::exportToFolder(const FolderJob &job, const QString &folder)
-{
     if (folder.isEmpty())
         return Result::Cancelled;
-    const QString folderPath = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (ExportFile::isInsidePackage(folderPath, m_document.fileURL().toLocalFile())) {
-        showWriteError(folderPath);
-        return Result::WriteFailed;
-    }
-    if (!QFileInfo::exists(folderPath))
-        QDir().mkpath(folderPath);
-    if (!QFileInfo(folderPath).isDir()) {
-        qWarning().noquote() << QStringLiteral("EXPORT: no folder at %1").arg(folderPath);
-        showWriteError(folderPath);
-        return Result::WriteFailed;
-    }
+    return runSynchronously(*archiveExportJob(folder));
+}
 
-    const Settings settings = settingsOf(m_document);
-    for (const std::shared_ptr<KalventoDocument> &document : job.documents) {
-        const CheckedRecord checked = checkedRecord(m_document, *document);
-        if (checked.result == Result::FileNotFound) {
-            showNoFileError(*document);
-            return checked.result;
-        }
-        if (checked.result == Result::FileCorrupted) {
-            showFileCorruptedError(*document);
-            return checked.result;
-        }
-        const QString path = ExportFile::pathInFolder(folderPath, FileCopyName::copyName(*document));
-        QString error;
-        if (path.isEmpty() || !ExportFile::write(path, *checked.record->data(), &error)) {
-            qWarning().noquote() << QStringLiteral("EXPORT: %1").arg(error);
-            showWriteError(path.isEmpty() ? FileCopyName::copyName(*document) : path);
-            return Result::WriteFailed;
-        }
-        if (settings.writeFinderTags)
-            ExportFile::setFinderTagsLater(path, document->tags());
-    }
+ArchiveExport::Result ArchiveExport::runSynchronously(FolderExportJob &job)
+{
+    const FolderExportJob::Outcome outcome = job.run();
+    report(job, outcome.result, outcome.failedEntry, outcome.failedPath);
+    return outcome.result;
+}
 
-    if (!settings.includeSummary)
-        return Result::Exported;
-    const QByteArray pdf = ExportSummary::pdfDocument(job.title, job.description, job.documents,
-                                                      {settings.includeComment, settings.includeTags}, Clock::now());
-    const QString summaryPath = ExportFile::pathInFolder(folderPath, FileCopyName::summaryFileName());
-    QString error;
-    if (summaryPath.isEmpty() || !ExportFile::write(summaryPath, pdf, &error)) {
-        qWarning().noquote() << QStringLiteral("EXPORT: %1").arg(error);
-        showWriteError(summaryPath);
-        return Result::WriteFailed;
+void ArchiveExport::report(const FolderExportJob &job, Result result, int failedEntry, const QString &failedPath)
+{
+    const QString subject =
+        failedEntry >= 0 && failedEntry < job.entries().size() ? job.entries().at(failedEntry).description : QString();
+    switch (result) {
+    case Result::FileNotFound:
+        return showNoFileError(subject);
+    case Result::FileCorrupted:
+        return showFileCorruptedError(subject);
+    case Result::WriteFailed:
+        return showWriteError(failedPath);
+    case Result::Exported:
+    case Result::Cancelled:
+        return;
     }
-    // The summary is always marked, whatever the archive says about tags.
-    ExportFile::setFinderTagsLater(summaryPath, {QStringLiteral("red")});
-    return Result::Exported;
 }
 
 ArchiveExport::Result ArchiveExport::createFileCopy(const KalventoDocument &document)
@@ -233,12 +219,22 @@ void ArchiveExport::showError(const QString &explanationKey, const QString &subj
 
 void ArchiveExport::showNoFileError(const KalventoDocument &document)
 {
-    showError(QStringLiteral("File not found."), describe(document));
+    showNoFileError(describe(document));
 }
 
 void ArchiveExport::showFileCorruptedError(const KalventoDocument &document)
 {
-    showError(QStringLiteral("File appears to be corrupted."), describe(document));
+    showFileCorruptedError(describe(document));
+}
+
+void ArchiveExport::showNoFileError(const QString &subject)
+{
+    showError(QStringLiteral("File not found."), subject);
+}
+
+void ArchiveExport::showFileCorruptedError(const QString &subject)
+{
+    showError(QStringLiteral("File appears to be corrupted."), subject);
 }
 
 void ArchiveExport::showWriteError(const QString &path)

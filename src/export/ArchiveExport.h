@@ -6,6 +6,7 @@
 
 class Document;
 class ExportUserInterface;
+class FolderExportJob;
 class KalventoDocument;
 class KalventoGroup;
 
@@ -40,10 +41,19 @@ public:
     Result exportGroupToFolder(const KalventoGroup &group, const QString &folder);
     Result exportDocumentToFolder(const QString &folder);
 
+    // The same as jobs that may run on another thread; `report` shows the alert of their
+    // outcome afterwards, on the main thread.
+    std::shared_ptr<FolderExportJob> groupExportJob(const KalventoGroup &group, const QString &folder) const;
+    std::shared_ptr<FolderExportJob> archiveExportJob(const QString &folder) const;
+    void report(const FolderExportJob &job, Result result, int failedEntry, const QString &failedPath);
+
     // The alerts of a missing and a corrupted stored file, and of a file not written.
     void showNoFileError(const KalventoDocument &document);
     void showFileCorruptedError(const KalventoDocument &document);
     void showWriteError(const QString &path);
+    // The same naming the document by `subject`.
+    void showNoFileError(const QString &subject);
+    void showFileCorruptedError(const QString &subject);
 
     // The group export's order: slip numbers compared as the user reads them, "2" before "10".
     static void sortBySlipNumberLocalized(QList<std::shared_ptr<KalventoDocument>> &documents);
@@ -51,14 +61,7 @@ public:
     static void sortBySlipNumberPlain(QList<std::shared_ptr<KalventoDocument>> &documents);
 
 private:
-    struct FolderJob
-    {
-        QString title;
-        QString description;
-        QList<std::shared_ptr<KalventoDocument>> documents;
-    };
-
-    Result exportToFolder(const FolderJob &job, const QString &folder);
+    Result runSynchronously(FolderExportJob &job);
     void showError(const QString &explanationKey, const QString &subject);
 
     Document &m_document;

@@ -3,6 +3,7 @@
 
 #include "export/ExportFile.h"
 #include "export/ExportUserInterface.h"
+#include "export/printing/JobProgress.h"
 #include "export/printing/PrinterAttributedString.h"
 #include "export/printing/PrinterDocument.h"
 #include "export/printing/PrinterItem.h"
@@ -14,6 +15,7 @@
 #include "store/KalventoContainer.h"
 #include "store/KalventoDocument.h"
 #include "store/KalventoLogObject.h"
+#include "store/StoredFileRecord.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,34 +53,28 @@ QString orNoValue(const QString &text)
     return text.isEmpty() ? noValue : text;
 }
 
-// Whether each entry's document is still in the archive with a broken record. The documents
-// are indexed once (first one of an identifier wins, as a lookup in list order finds it) and
-// each record is tested once, so a long log costs one pass and one read per record.
+// Whether each entry's document is still in the archive with a broken record. Each record
+// is tested once, so a long log costs one read per record.
 class RecordStates
 {
 public:
-    explicit RecordStates(const Document &document)
-    {
-        const QList<std::shared_ptr<KalventoDocument>> documents = document.allDocuments();
-        m_documents.reserve(documents.size());
-        for (const std::shared_ptr<KalventoDocument> &item : documents)
-            if (!m_documents.contains(item->uniqueID()))
-                m_documents.insert(item->uniqueID(), item);
-    }
+    explicit RecordStates(const AuditLogPDF::Input &input) : m_input(input) {}
 
     bool isCorrupted(const QString &uniqueID)
     {
         const auto known = m_corrupted.constFind(uniqueID);
         if (known != m_corrupted.cend())
             return *known;
-        const std::shared_ptr<KalventoDocument> item = m_documents.value(uniqueID);
-        const bool corrupted = item && item->isFileCorrupted();
+        const auto record = m_input.records.constFind(uniqueID);
+        const bool corrupted =
+            record != m_input.records.cend() &&
+            StoredFileRecord::test(record->path, record->seal, m_input.integrityText) != StoredFileRecord::State::Valid;
         m_corrupted.insert(uniqueID, corrupted);
         return corrupted;
     }
 
 private:
-    QHash<QString, std::shared_ptr<KalventoDocument>> m_documents;
+    const AuditLogPDF::Input &m_input;
     QHash<QString, bool> m_corrupted;
 };
 } // namespace
@@ -95,24 +91,58 @@ QString AuditLogPDF::periodText(const QList<std::shared_ptr<KalventoLogObject>> 
                                          mediumDate.stringFromDate(span.latest));
 }
 
+AuditLogPDF::Input AuditLogPDF::snapshot(const Document &document)
+{
+    Input input;
+    input.integrityString = document.integrityString();
+    input.integrityText = document.string();
+    if (const std::shared_ptr<KalventoContainer> container = document.container()) {
+        input.containerTitle = container->containerTitle();
+        input.containerCreationDate = container->creationDate();
+        const QList<std::shared_ptr<KalventoLogObject>> logs = container->logs();
+        input.entries.reserve(logs.size());
+        for (const std::shared_ptr<KalventoLogObject> &entry : logs)
+            input.entries.append({entry->creationDate(), entry->objectUniqueID(), entry->logText()});
+    }
+    const QList<std::shared_ptr<KalventoDocument>> documents = document.allDocuments();
+    input.records.reserve(documents.size());
+    for (const std::shared_ptr<KalventoDocument> &item : documents) {
+        if (input.records.contains(item->uniqueID()))
+            continue;
+        const QString path = item->fileURL().toLocalFile();
+        input.records.insert(item->uniqueID(),
+                             {path.isEmpty() ? std::nullopt : std::optional<QString>(path), item->string()});
+    }
+    return input;
+}
+
 std::vector<std::unique_ptr<PrinterItem>> AuditLogPDF::printerItems(const Document &document)
 {
-    const std::shared_ptr<KalventoContainer> container = document.container();
-    const QList<std::shared_ptr<KalventoLogObject>> logs =
-        container ? container->logs() : QList<std::shared_ptr<KalventoLogObject>>();
+    return printerItems(snapshot(document));
+}
+
+std::vector<std::unique_ptr<PrinterItem>> AuditLogPDF::printerItems(const Input &input)
+{
     const QString completeLog = localizedString(QStringLiteral("COMPLETE_LOG"));
     const DateFormatter mediumDate = Document::mediumDateFormatter();
 
+    DateSpan span;
+    for (const Input::Entry &entry : input.entries)
+        span.include(entry.creationDate);
+    const QString period = span.isValid() ? QStringLiteral("%1 - %2").arg(mediumDate.stringFromDate(span.earliest),
+                                                                          mediumDate.stringFromDate(span.latest))
+                                          : noValue;
+
     std::vector<std::unique_ptr<PrinterItem>> items;
-    items.reserve(size_t(logs.size()) + 6);
+    items.reserve(size_t(input.entries.size()) + 6);
     items.push_back(item(styled(completeLog, boldFamily, 23, black), 72, 0));
-    items.push_back(item(styled(periodText(logs), regularFamily, 17, grey), 116, 3));
-    items.push_back(item(styled(container ? container->containerTitle() : QString(), boldFamily, 11, black), 116, 36));
+    items.push_back(item(styled(period, regularFamily, 17, grey), 116, 3));
+    items.push_back(item(styled(input.containerTitle, boldFamily, 11, black), 116, 36));
     const QString state =
         QStringLiteral("%1: %2\n%3: %4")
             .arg(localizedString(QStringLiteral("LOG_DATABASE_CREATED")),
-                 orNoValue(container ? mediumDate.stringFromDate(container->creationDate()) : QString()),
-                 localizedString(QStringLiteral("LOG_DATABASE_STATE")), orNoValue(document.integrityString()));
+                 orNoValue(mediumDate.stringFromDate(input.containerCreationDate)),
+                 localizedString(QStringLiteral("LOG_DATABASE_STATE")), orNoValue(input.integrityString));
     items.push_back(item(styled(state, regularFamily, 11, grey), 116, 36));
     items.push_back(item(styled(localizedString(QStringLiteral("LOG_COMPLIANCE")), regularFamily, 11, grey), 116, 36));
     items.push_back(item(styled(completeLog, boldFamily, 9, black), 72, 0, 40, true));
@@ -120,11 +150,11 @@ std::vector<std::unique_ptr<PrinterItem>> AuditLogPDF::printerItems(const Docume
     const QString valid = QStringLiteral("\u2713\t%1").arg(localizedString(QStringLiteral("LOG_ACTION_VALID")));
     const QString corrupted = QStringLiteral("\u2717\t%1").arg(localizedString(QStringLiteral("LOG_ACTION_CORRUPTED")));
     const QTextCharFormat entryFormat = PrinterAttributedString::charFormat(BundleFonts::font(regularFamily, 8), black);
-    RecordStates states(document);
-    for (const std::shared_ptr<KalventoLogObject> &entry : logs) {
-        const QString &mark = states.isCorrupted(entry->objectUniqueID()) ? corrupted : valid;
+    RecordStates states(input);
+    for (const Input::Entry &entry : input.entries) {
+        const QString &mark = states.isCorrupted(entry.objectUniqueID) ? corrupted : valid;
         items.push_back(
-            item(PrinterAttributedString(QStringLiteral("%1\n%2").arg(mark, entry->logText()), entryFormat), 72, 0));
+            item(PrinterAttributedString(QStringLiteral("%1\n%2").arg(mark, entry.logText), entryFormat), 72, 0));
     }
     return items;
 }
@@ -143,11 +173,22 @@ std::unique_ptr<PrinterTextView> AuditLogPDF::footerView(const QString &containe
 
 QByteArray AuditLogPDF::pdfDocument(const Document &document, const QDateTime &now)
 {
-    const std::shared_ptr<KalventoContainer> container = document.container();
-    PrinterDocument printer(printerItems(document), 0);
+    return pdfDocument(snapshot(document), now);
+}
+
+QByteArray AuditLogPDF::pdfDocument(const Input &input, const QDateTime &now, JobProgress *progress)
+{
+    // Reading and testing the records is the first tenth of the work.
+    std::vector<std::unique_ptr<PrinterItem>> items = printerItems(input);
+    if (progress && progress->isCancelled())
+        return QByteArray();
+    PrinterDocument printer(std::move(items), 0);
     printer.setTopMargin(72);
     printer.setBottomMargin(60);
-    printer.setFooterView(footerView(container ? container->containerTitle() : QString(), now));
+    printer.setFooterView(footerView(input.containerTitle, now));
+    printer.setJobProgress(progress, 0.1, 1);
+    if (progress)
+        progress->setFraction(0.1);
     return printer.plainPDFDocument();
 }
 
@@ -158,9 +199,15 @@ bool AuditLogPDF::exportLogAction(Document &document, ExportUserInterface &userI
     userInterface.setBusy(false);
 
     const QString completeLog = localizedString(QStringLiteral("COMPLETE_LOG"));
-    QString path = userInterface.chooseSavePath(completeLog, completeLog, {QStringLiteral("pdf")});
+    const QString path = userInterface.chooseSavePath(completeLog, completeLog, {QStringLiteral("pdf")});
     if (path.isEmpty())
         return false;
+    return savePDF(pdf, path, document, userInterface);
+}
+
+bool AuditLogPDF::savePDF(const QByteArray &pdf, QString path, const Document &document,
+                          ExportUserInterface &userInterface)
+{
     // As a save panel limited to PDF files does: the name gets the extension when it lacks it.
     if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".pdf");

@@ -140,20 +140,112 @@ QString KalventoIngest::recordFileName(const QString &name)
 
 IngestResult KalventoIngest::kalventoForURL(const QUrl &url, KalventoGroup *currentGroup) const
 {
-    IngestResult result;
     if (!m_document || !url.isLocalFile()) {
+        IngestResult result;
         result.reason = QStringLiteral("no archive or no local file");
         return result;
     }
-    const QString filePath = url.toLocalFile();
+    return commitPrepared(prepareForPath(QFile::encodeName(url.toLocalFile()), context()), currentGroup);
+}
+
+IngestContext KalventoIngest::context() const
+{
+    IngestContext context;
+    if (!m_document)
+        return context;
+    context.integrityText = m_document->string();
+    const std::shared_ptr<KalventoPreferences> preferences = m_document->preferences();
+    context.readFinderTags = preferences ? preferences->readFinderTags() : KalventoPreferences().readFinderTags();
+    return context;
+}
+
+PreparedIngest KalventoIngest::prepareForPath(const QByteArray &rawPath, const IngestContext &context,
+                                              const std::atomic<bool> *cancel) const
+{
+    const auto cancelled = [cancel] { return cancel && cancel->load(); };
+    const auto refuse = [](PreparedIngest &prepared, const QString &reason) {
+        prepared.status = PreparedIngest::Status::Refused;
+        prepared.reason = reason;
+        prepared.archivedRecord = QByteArray();
+        return std::move(prepared);
+    };
+    const QString cancelledReason = QStringLiteral("cancelled");
+
+    PreparedIngest prepared;
+    prepared.rawPath = rawPath;
+    prepared.filePath = QFile::decodeName(rawPath);
+    const QString &filePath = prepared.filePath;
+    if (rawPath.isEmpty())
+        return refuse(prepared, QStringLiteral("no local file"));
     const QFileInfo info(filePath);
     // Only regular files are ingested: reading a pipe or a device could block for ever.
-    if (info.exists() && !info.isFile()) {
-        result.reason = QStringLiteral("not a regular file");
+    if (info.exists() && !info.isFile())
+        return refuse(prepared, QStringLiteral("not a regular file"));
+    if (info.exists() && info.size() > kMaximumFileSize)
+        return refuse(prepared, tooLargeReason());
+
+    const NameParts parts = splitFileName(info.fileName());
+    prepared.name = parts.name;
+    prepared.extension = parts.extension;
+    prepared.fileKind = FileType::description(filePath);
+    if (info.exists()) {
+        prepared.fileSize = qint64(info.size());
+        prepared.modificationDate = info.lastModified().toUTC();
+        prepared.creationDate = creationDateOf(info);
+    }
+    prepared.fileID = FileNumber::fileNumber(filePath);
+    if (prepared.fileID.isEmpty())
+        prepared.fileID = QStringLiteral("0");
+    if (context.readFinderTags)
+        prepared.finderTags = ExtendedAttributes::finderTags(filePath);
+    prepared.finderComment = ExtendedAttributes::finderComment(filePath);
+    if (cancelled())
+        return refuse(prepared, cancelledReason);
+
+    const QUrl url = QUrl::fromLocalFile(filePath);
+    prepared.contentString = m_fileIngest.contenStringFromURL(url, parts.extension);
+    if (cancelled())
+        return refuse(prepared, cancelledReason);
+
+    QByteArray bytes;
+    QString reason;
+    const ReadStatus read = readWholeFile(filePath, &bytes, &reason);
+    if (read == ReadStatus::TooLarge)
+        return refuse(prepared, tooLargeReason());
+    if (read == ReadStatus::Read) {
+        prepared.status = PreparedIngest::Status::Ready;
+        prepared.seal = Seal::sealOfData(bytes, context.integrityText).value_or(QString());
+    } else {
+        prepared.status = PreparedIngest::Status::Unreadable;
+        prepared.reason = reason;
+    }
+    if (cancelled())
+        return refuse(prepared, cancelledReason);
+
+    prepared.quickLook = m_fileIngest.quickLookFromURL(url);
+    const QByteArray fileIcon = m_fileIngest.fileIconFromURL(url);
+    PlistDictionary record;
+    if (read == ReadStatus::Read)
+        record.insert(QStringLiteral("data"), PlistValue(bytes));
+    if (!prepared.quickLook.isEmpty())
+        record.insert(QStringLiteral("quickLook"), PlistValue(prepared.quickLook));
+    if (!fileIcon.isEmpty())
+        record.insert(QStringLiteral("fileIcon"), PlistValue(fileIcon));
+    prepared.archivedRecord = KeyedArchiver::archivedDataWithRootObject(PlistValue(record, false));
+    if (prepared.archivedRecord.isEmpty())
+        return refuse(prepared, QStringLiteral("the record could not be archived"));
+    return prepared;
+}
+
+IngestResult KalventoIngest::commitPrepared(const PreparedIngest &prepared, KalventoGroup *currentGroup) const
+{
+    IngestResult result;
+    if (!m_document) {
+        result.reason = QStringLiteral("no archive or no local file");
         return result;
     }
-    if (info.exists() && info.size() > kMaximumFileSize) {
-        result.reason = tooLargeReason();
+    if (prepared.isRefused()) {
+        result.reason = prepared.reason;
         return result;
     }
     m_document->checkForFilesWrapper();
@@ -167,27 +259,23 @@ IngestResult KalventoIngest::kalventoForURL(const QUrl &url, KalventoGroup *curr
     if (preferences->autoLockDocuments())
         document->setValue(QStringLiteral("isLocked"), true);
 
-    const NameParts parts = splitFileName(info.fileName());
-    document->setName(parts.name);
-    document->setTitle(parts.name);
-    document->setExtension(parts.extension);
+    document->setName(prepared.name);
+    document->setTitle(prepared.name);
+    document->setExtension(prepared.extension);
+    if (!prepared.fileKind.isEmpty())
+        document->setFileKind(prepared.fileKind);
 
-    const QString kind = FileType::description(filePath);
-    if (!kind.isEmpty())
-        document->setFileKind(kind);
-
-    if (info.exists()) {
+    if (prepared.fileSize) {
         // The file system's size number, as the platform's size attribute is an integer.
-        document->setStoredValue(QStringLiteral("fileSize"), PlistValue(qint64(info.size())));
-        document->setModificationDate(info.lastModified().toUTC());
-        document->setCreationDate(creationDateOf(info));
+        document->setStoredValue(QStringLiteral("fileSize"), PlistValue(*prepared.fileSize));
+        document->setModificationDate(prepared.modificationDate);
+        document->setCreationDate(prepared.creationDate);
     } else {
         document->setStoredValue(QStringLiteral("fileSize"), PlistValue());
         document->setStoredValue(QStringLiteral("modificationDate"), PlistValue());
         document->setStoredValue(QStringLiteral("creationDate"), PlistValue());
     }
-    const QString fileNumber = FileNumber::fileNumber(filePath);
-    document->setFileID(fileNumber.isEmpty() ? QStringLiteral("0") : fileNumber);
+    document->setFileID(prepared.fileID);
 
     switch (preferences->folderImportDateUsageKind()) {
     case 0:
@@ -201,59 +289,29 @@ IngestResult KalventoIngest::kalventoForURL(const QUrl &url, KalventoGroup *curr
         break;
     }
 
-    if (preferences->readFinderTags()) {
-        const QStringList finderTags = ExtendedAttributes::finderTags(filePath);
-        if (!finderTags.isEmpty())
-            document->setTags(document->tags() + finderTags);
-    }
+    if (preferences->readFinderTags() && !prepared.finderTags.isEmpty())
+        document->setTags(document->tags() + prepared.finderTags);
 
     // The comment follows once the caller's work on the main thread is done.
-    const std::weak_ptr<KalventoDocument> later = document;
-    dispatchAsyncMain([later, filePath] {
-        const std::shared_ptr<KalventoDocument> target = later.lock();
-        if (!target)
-            return;
-        const QString comment = ExtendedAttributes::finderComment(filePath);
-        if (!comment.isEmpty())
-            target->setComment(comment);
-    });
+    if (!prepared.finderComment.isEmpty()) {
+        const std::weak_ptr<KalventoDocument> later = document;
+        dispatchAsyncMain([later, comment = prepared.finderComment] {
+            if (const std::shared_ptr<KalventoDocument> target = later.lock())
+                target->setComment(comment);
+        });
+    }
 
-    document->setContentString(m_fileIngest.contenStringFromURL(url, parts.extension));
+    document->setContentString(prepared.contentString);
+    if (prepared.status == PreparedIngest::Status::Ready)
+        document->setString(prepared.seal);
 
     // Records live in their own uniqueID folder, so no name can collide there.
-    QByteArray bytes;
-    QString reason;
-    const ReadStatus read = readWholeFile(filePath, &bytes, &reason);
-    if (read == ReadStatus::TooLarge) {
-        result.reason = tooLargeReason();
-        return result;
-    }
-    if (read == ReadStatus::Read)
-        document->setString(Seal::sealOfData(bytes, m_document->string()).value_or(QString()));
-
-    const QByteArray quickLook = m_fileIngest.quickLookFromURL(url);
-    const QByteArray fileIcon = m_fileIngest.fileIconFromURL(url);
-    PlistDictionary record;
-    if (read == ReadStatus::Read)
-        record.insert(QStringLiteral("data"), PlistValue(bytes));
-    if (!quickLook.isEmpty())
-        record.insert(QStringLiteral("quickLook"), PlistValue(quickLook));
-    if (!fileIcon.isEmpty())
-        record.insert(QStringLiteral("fileIcon"), PlistValue(fileIcon));
-    const QByteArray archived = KeyedArchiver::archivedDataWithRootObject(PlistValue(record, false));
-    record.clear();
-    bytes = QByteArray();
-    if (archived.isEmpty()) {
-        result.reason = QStringLiteral("the record could not be archived");
-        return result;
-    }
-
-    const QString recordName = recordFileName(parts.name);
+    const QString recordName = recordFileName(prepared.name);
     const QString pngName = recordName + QLatin1Char('.') + kPngExtension;
     auto folder = FileWrapper::initDirectoryWithFileWrappers();
     folder->setPreferredFilename(document->uniqueID());
-    if (folder->addRegularFileWithContents(archived, recordName) != recordName ||
-        folder->addRegularFileWithContents(quickLook, pngName) != pngName ||
+    if (folder->addRegularFileWithContents(prepared.archivedRecord, recordName) != recordName ||
+        folder->addRegularFileWithContents(prepared.quickLook, pngName) != pngName ||
         m_document->filesFileWrapper()->addFileWrapper(folder) != document->uniqueID()) {
         result.reason = QStringLiteral("the record could not be added to the package");
         return result;
@@ -265,11 +323,11 @@ IngestResult KalventoIngest::kalventoForURL(const QUrl &url, KalventoGroup *curr
     document->setIconPath(path + QLatin1Char('.') + kPngExtension);
 
     result.document = document;
-    if (read == ReadStatus::Read) {
+    if (prepared.status == PreparedIngest::Status::Ready) {
         result.outcome = IngestResult::Outcome::Stored;
     } else {
         result.outcome = IngestResult::Outcome::StoredWithoutData;
-        result.reason = reason;
+        result.reason = prepared.reason;
     }
     return result;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "import/FileIngest.h"
+#include "import/PreparedIngest.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <memory>
 
 class Document;
@@ -39,6 +41,10 @@ struct IngestResult
 // wrapper and its seal. It does not add the document to a group's list, number it, log it or
 // save: the import roads do that.
 //
+// It runs in two steps: prepareForPath() does everything that only reads the file (on any
+// thread, giving a plain value), commitPrepared() makes the document and stores the record in
+// the package (on the main thread). kalventoForURL() is both in a row.
+//
 // The recognition settings are taken when the ingest is made; the other settings are read on
 // every call, so make a new ingest per import road.
 class KalventoIngest
@@ -51,6 +57,17 @@ public:
     // `currentGroup` becomes the new document's parent (it may be null); the document is not
     // added to its list. The Finder comment is set at the next turn of the main event loop.
     IngestResult kalventoForURL(const QUrl &url, KalventoGroup *currentGroup) const;
+
+    // The archive's values for prepareForPath(); main thread.
+    IngestContext context() const;
+    // The first step, on any thread: reads the file at `rawPath` (its bytes as the file system
+    // has them) and makes its texts, dates, thumbnail, seal and archived record. Touches no
+    // archive. A set `cancel` ends it early as refused.
+    PreparedIngest prepareForPath(const QByteArray &rawPath, const IngestContext &context,
+                                  const std::atomic<bool> *cancel = nullptr) const;
+    // The second step, on the main thread: the new document with `currentGroup` as its parent,
+    // its record in the package's "Files" wrapper, and the comment step at the next turn.
+    IngestResult commitPrepared(const PreparedIngest &prepared, KalventoGroup *currentGroup) const;
 
     const FileIngest &fileIngest() const { return m_fileIngest; }
 

@@ -9,6 +9,7 @@
 #include "app/WelcomeView.h"
 #include "controls/QXBrisvelProgress.h"
 #include "store/KalventoContainer.h"
+#include "store/KalventoGroup.h"
 #include "store/KalventoPreferences.h"
 
 #include <QAction>
@@ -115,6 +116,11 @@ TEST_F(ArchiveWindowTest, EveryArchiveItemIsDisabledUntilTheMainViewHasLoaded)
 
     runToMainView(controller);
     EXPECT_TRUE(controller->validateUserInterfaceItem(MenuAction::SaveDocument));
+    EXPECT_FALSE(controller->validateUserInterfaceItem(MenuAction::ExportDocument)) << "an archive without groups";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+    auto group = std::make_shared<KalventoGroup>();
+    group->setParent(controller->document()->container().get());
+    controller->document()->container()->setGroups({group});
     EXPECT_TRUE(controller->validateUserInterfaceItem(MenuAction::ExportDocument));
     EXPECT_TRUE(controller->mainMenu()->action(MenuAction::SaveDocument)->isEnabled());
     EXPECT_FALSE(controller->validateUserInterfaceItem(MenuAction::ShowPreferencesWindow))

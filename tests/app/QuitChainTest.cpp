@@ -137,6 +137,157 @@ TEST_F(QuitChainTest, AnUntitledArchiveWhoseSavePanelIsCancelledCancelsTheQuitWi
     EXPECT_TRUE(untitled->isDirty());
 }
 
+// A save panel as the user meets it: while it is open the event loop goes on (time passes,
+// delayed calls fall due), and the program must not end or open a second panel meanwhile.
+class UntitledQuitTest : public QuitChainTest
+{
+protected:
+    void SetUp() override
+    {
+        QuitChainTest::SetUp();
+        installSavePanel();
+    }
+
+    // Replaces the delegate's own panel (the delegate installs its panel when it is made).
+    void installSavePanel()
+    {
+        DocumentController::sharedDocumentController()->setSaveLocationProvider([this](BaseDocument *document) {
+            ++m_panelsShown;
+            ++m_panelsOpen;
+            m_mostPanelsOpen = std::max(m_mostPanelsOpen, m_panelsOpen);
+            m_terminationsWhilePanelOpen += m_terminations;
+            advance(0.01);
+            advance(1.0);
+            m_terminationsWhilePanelOpen += m_terminations;
+            --m_panelsOpen;
+            const QString answer = m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+            m_askedFor << qobject_cast<Document *>(document);
+            return answer.isEmpty() ? QUrl() : QUrl::fromLocalFile(path(answer));
+        });
+    }
+
+    Document *changedUntitledArchive()
+    {
+        auto *untitled = static_cast<Document *>(
+            DocumentController::sharedDocumentController()->openUntitledDocumentAndDisplay(false));
+        (new DocumentWindowController(untitled))->showWindow();
+        untitled->updateChangeCount(BaseDocument::ChangeDone);
+        EXPECT_TRUE(untitled->isDirty());
+        return untitled;
+    }
+
+    QStringList m_answers;
+    QList<Document *> m_askedFor;
+    int m_panelsShown = 0;
+    int m_panelsOpen = 0;
+    int m_mostPanelsOpen = 0;
+    int m_terminationsWhilePanelOpen = 0;
+};
+
+TEST_F(UntitledQuitTest, AChangedUntitledArchiveIsNamedBeforeTheProgramEndsAndTheOtherIsSavedAsBefore)
+{
+    // The untitled archive first, then one with a file: both orders meet the same chain.
+    for (const bool untitledFirst : {true, false}) {
+        SCOPED_TRACE(untitledFirst ? "untitled first" : "untitled second");
+        closeAllDocuments();
+        m_delegate.reset();
+        delegate();
+        installSavePanel();
+        m_panelsShown = m_mostPanelsOpen = m_terminations = m_terminationsWhilePanelOpen = 0;
+        m_askedFor.clear();
+        const QString named = untitledFirst ? QStringLiteral("Named1.kvtdoc") : QStringLiteral("Named2.kvtdoc");
+        const QString saved = untitledFirst ? QStringLiteral("Saved1.kvtdoc") : QStringLiteral("Saved2.kvtdoc");
+        Document *untitled = nullptr;
+        Document *other = nullptr;
+        if (untitledFirst) {
+            untitled = changedUntitledArchive();
+            other = changedArchive(saved);
+        } else {
+            other = changedArchive(saved);
+            untitled = changedUntitledArchive();
+        }
+        m_answers = {named};
+
+        delegate().terminateByHand();
+        advance(0.36);
+        advance(1.0);
+
+        EXPECT_EQ(m_panelsShown, 1);
+        EXPECT_EQ(m_askedFor.value(0), untitled);
+        EXPECT_EQ(m_terminationsWhilePanelOpen, 0) << "the program ended while the save panel was open";
+        EXPECT_EQ(m_terminations, 1);
+        EXPECT_EQ(untitled->fileURL(), QUrl::fromLocalFile(path(named)));
+        expectReleasedOnDisk(path(named));
+        expectReleasedOnDisk(path(saved));
+        EXPECT_EQ(other->fileURL(), QUrl::fromLocalFile(path(saved)));
+    }
+}
+
+TEST_F(UntitledQuitTest, WithOnlyTheUntitledArchiveOpenQuittingShowsExactlyOneSavePanel)
+{
+    Document *untitled = changedUntitledArchive();
+    m_answers = {QStringLiteral("Only.kvtdoc")};
+
+    delegate().terminateByHand();
+    advance(0.36);
+    advance(2.0);
+
+    EXPECT_EQ(m_panelsShown, 1);
+    EXPECT_EQ(m_mostPanelsOpen, 1);
+    EXPECT_EQ(m_terminations, 1);
+    EXPECT_EQ(untitled->fileURL(), QUrl::fromLocalFile(path(QStringLiteral("Only.kvtdoc"))));
+    expectReleasedOnDisk(path(QStringLiteral("Only.kvtdoc")));
+}
+
+TEST_F(UntitledQuitTest, SeveralUntitledArchivesAreAskedForOneAfterAnother)
+{
+    Document *first = changedUntitledArchive();
+    Document *second = changedUntitledArchive();
+    m_answers = {QStringLiteral("One.kvtdoc"), QStringLiteral("Two.kvtdoc")};
+
+    delegate().terminateByHand();
+    advance(0.36);
+    advance(2.0);
+
+    EXPECT_EQ(m_panelsShown, 2);
+    EXPECT_EQ(m_mostPanelsOpen, 1) << "one save panel at a time";
+    EXPECT_EQ(m_askedFor, QList<Document *>({first, second}));
+    EXPECT_EQ(m_terminationsWhilePanelOpen, 0);
+    EXPECT_EQ(m_terminations, 1);
+    expectReleasedOnDisk(path(QStringLiteral("One.kvtdoc")));
+    expectReleasedOnDisk(path(QStringLiteral("Two.kvtdoc")));
+}
+
+TEST_F(UntitledQuitTest, CancellingASavePanelCancelsTheQuitAndKeepsEveryArchive)
+{
+    Document *untitled = changedUntitledArchive();
+    Document *other = changedArchive(QStringLiteral("Other.kvtdoc"));
+    Document *second = changedUntitledArchive();
+    m_answers = {QString()};
+
+    delegate().terminateByHand();
+    advance(0.36);
+    advance(5.0);
+
+    EXPECT_EQ(m_panelsShown, 1) << "no further panel after a cancelled one";
+    EXPECT_EQ(m_terminations, 0);
+    EXPECT_FALSE(delegate().isTerminationPending());
+    EXPECT_EQ(DocumentController::sharedDocumentController()->documents().size(), 3);
+    EXPECT_TRUE(untitled->isDirty());
+    EXPECT_TRUE(second->isDirty());
+    EXPECT_TRUE(untitled->fileURL().isEmpty());
+    EXPECT_EQ(other->host(), std::optional<QString>(kLockText)) << "still open here, still ours";
+    EXPECT_TRUE(other->isAlreadyOpen());
+
+    // Quitting again asks again.
+    m_answers = {QStringLiteral("Later1.kvtdoc"), QStringLiteral("Later2.kvtdoc")};
+    delegate().terminateByHand();
+    advance(0.36);
+    advance(2.0);
+    EXPECT_EQ(m_panelsShown, 3);
+    EXPECT_EQ(m_terminations, 1);
+}
+
 TEST_F(QuitChainTest, TheLastWindowEndsTheApplicationOnlyWhenBothHiddenSettingsAllowIt)
 {
     struct Case

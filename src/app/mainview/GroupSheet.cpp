@@ -28,6 +28,23 @@ GroupSheet::GroupSheet(QWidget *view)
     connect(m_ui->groupColorTagPopUp, qOverload<int>(&QComboBox::activated), this,
             [this, edit] { edit("groupColorTag", ColorTagPopUp::selectedTag(m_ui->groupColorTagPopUp)); });
     connect(m_ui->groupLockedCheckBox, &QCheckBox::clicked, this, [edit](bool locked) { edit("isLocked", locked); });
+    // The check box stores its state first; the folder controls then act on the stored state.
+    connect(m_ui->groupFolderCheckBox, &QCheckBox::clicked, this, [this, edit](bool monitored) {
+        edit("hasMonitoredFolder", monitored);
+        if (m_group && !m_loading)
+            emit selectFolderPathRequested();
+    });
+    connect(m_ui->groupFolderChangeButton, &QPushButton::clicked, this, &GroupSheet::changeFolderPathRequested);
+}
+
+void GroupSheet::showFolder()
+{
+    const bool monitored = m_group && m_group->hasMonitoredFolder();
+    m_ui->groupFolderCheckBox->setChecked(monitored);
+    m_ui->groupFolderCheckBox->setEnabled(bool(m_group));
+    m_ui->groupFolderPathLabel->setVisible(monitored);
+    m_ui->groupFolderPathLabel->setText(monitored ? m_group->folderPath() : QString());
+    m_ui->groupFolderChangeButton->setVisible(monitored);
 }
 
 GroupSheet::~GroupSheet() = default;
@@ -49,7 +66,14 @@ QToolButton *GroupSheet::helpButton() const
 
 void GroupSheet::setGroup(const std::shared_ptr<KalventoGroup> &group)
 {
+    if (m_group)
+        disconnect(m_group.get(), nullptr, this, nullptr);
     m_group = group;
+    if (m_group) {
+        // A folder chosen, cancelled or forgotten shows at once.
+        connect(m_group.get(), &KalventoGroup::folderPathChanged, this, &GroupSheet::showFolder);
+        connect(m_group.get(), &KalventoGroup::hasMonitoredFolderChanged, this, &GroupSheet::showFolder);
+    }
     showGroup();
 }
 
@@ -60,10 +84,7 @@ void GroupSheet::showGroup()
     m_ui->groupDescriptionTextField->setText(m_group ? m_group->groupDescription() : QString());
     ColorTagPopUp::select(m_ui->groupColorTagPopUp, m_group ? m_group->groupColorTag() : 7);
     m_ui->groupLockedCheckBox->setChecked(m_group && m_group->isLocked());
-    const bool monitored = m_group && m_group->hasMonitoredFolder();
-    m_ui->groupFolderLabel->setVisible(monitored);
-    m_ui->groupFolderPathLabel->setVisible(monitored);
-    m_ui->groupFolderPathLabel->setText(monitored ? m_group->folderPath() : QString());
+    showFolder();
     m_loading = false;
 }
 

@@ -38,8 +38,15 @@ public:
     void end(int returnCode);
     bool isOpen() const;
 
+signals:
+    // The monitored-folder check box was switched (the group already holds the new state), and
+    // the button for choosing another folder was pressed.
+    void selectFolderPathRequested();
+    void changeFolderPathRequested();
+
 private:
     void showGroup();
+    void showFolder();
 
     SheetWindow *m_window;
     std::unique_ptr<Ui::AddGroupSheet> m_ui;

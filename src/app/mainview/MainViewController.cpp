@@ -13,6 +13,9 @@
 #include "app/mainview/MainSplitRules.h"
 #include "app/mainview/TagCompletion.h"
 #include "app/mainview/ToolbarSegmentedControl.h"
+#include "app/mainview/export/MainViewExports.h"
+#include "app/mainview/folders/MonitoredFolderControls.h"
+#include "app/mainview/folders/StartupFolderImport.h"
 #include "controls/lists/QXGenericTableCellView.h"
 #include "controls/lists/QXTableView.h"
 #include "localisation/QXLocalizationDictionary.h"
@@ -65,7 +68,10 @@ constexpr const char *zelvarWebsite = "https://www.example.com/zelvar";
 } // namespace
 
 MainViewController::MainViewController(QObject *parent)
-    : MainView(parent), m_groups(new GroupsController(this)), m_documents(new DocumentsController(this))
+    : MainView(parent)
+    , m_groups(new GroupsController(this))
+    , m_documents(new DocumentsController(this))
+    , m_exports(new MainViewExports(this))
 {}
 
 MainViewController::~MainViewController()
@@ -225,6 +231,14 @@ QWidget *MainViewController::loadView()
     connect(m_groupSheet->cancelButton(), &QPushButton::clicked, this, &MainViewController::cancelAddGroupSheet);
     connect(m_documentSheet->okButton(), &QPushButton::clicked, this, &MainViewController::closeAddDocumentSheet);
     connect(m_documentSheet->cancelButton(), &QPushButton::clicked, this, &MainViewController::cancelAddDocumentSheet);
+    m_monitoredFolderControls = new MonitoredFolderControls(
+        document(), [this] { return m_groupSheet->group() ? m_groupSheet->group() : currentGroup(); },
+        [this] { return archiveWindow(); }, this);
+    connect(m_groupSheet, &GroupSheet::selectFolderPathRequested, m_monitoredFolderControls,
+            &MonitoredFolderControls::selectFolderPath);
+    connect(m_groupSheet, &GroupSheet::changeFolderPathRequested, m_monitoredFolderControls,
+            &MonitoredFolderControls::changeFolderPath);
+    m_startupFolderImport = new StartupFolderImport(this);
     for (QToolButton *help : {m_groupSheet->helpButton(), m_documentSheet->helpButton(), m_ui->helpButton})
         connect(help, &QToolButton::clicked, this, [this, help] { showHelpPopover(help); });
 
@@ -887,12 +901,34 @@ QStringList MainViewController::tokenFieldCompletionsForSubstring(const QString 
 
 // Import and export roads ---------------------------------------------------------------------
 
+void MainViewController::doTheStartupFolderImport()
+{
+    if (m_startupFolderImport)
+        m_startupFolderImport->doTheStartupFolderImport();
+}
+
 void MainViewController::addFolderGroup(QObject *) {}
-void MainViewController::exportGroup(QObject *) {}
+void MainViewController::exportGroup(QObject *)
+{
+    m_exports->exportGroup();
+}
+
 void MainViewController::addDocument(QObject *) {}
-void MainViewController::createFileCopy(QObject *) {}
+void MainViewController::createFileCopy(QObject *)
+{
+    m_exports->createFileCopy();
+}
+
 void MainViewController::addBatchDocuments(QObject *) {}
-void MainViewController::exportDocument(QObject *) {}
+void MainViewController::exportDocument(QObject *)
+{
+    m_exports->exportDocument();
+}
+
+void MainViewController::exportLogAction(QObject *)
+{
+    m_exports->exportLogAction();
+}
 
 // Saved selections ----------------------------------------------------------------------------
 

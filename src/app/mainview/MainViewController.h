@@ -18,6 +18,8 @@ class GroupSheet;
 class GroupsController;
 class KalventoDocument;
 class KalventoGroup;
+class MainViewExports;
+class MonitoredFolderControls;
 class QDialog;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,6 +28,7 @@ class QPushButton;
 class QSplitter;
 class QToolButton;
 class QXTableView;
+class StartupFolderImport;
 class ToolbarSegmentedControl;
 namespace Ui {
 class MainView;
@@ -144,7 +147,7 @@ public:
     void alignToolbarButtonView();
 
     // Menu enabling by action name ("addDocument:", "createFileCopy:", ...).
-    bool validateUserInterfaceItem(const QString &action) const;
+    bool validateUserInterfaceItem(const QString &action) const override;
 
     // Groups and documents.
     void addGroup(QObject *sender) override;
@@ -170,9 +173,14 @@ public:
     void createFileCopy(QObject *sender) override;
     void addBatchDocuments(QObject *sender) override;
     void exportDocument(QObject *sender) override;
+    void exportLogAction(QObject *sender) override;
+    MainViewExports *exports() const { return m_exports; }
 
     // The sweep of the monitored folders when the view has taken over the window.
-    virtual void doTheStartupFolderImport() {}
+    virtual void doTheStartupFolderImport();
+    StartupFolderImport *startupFolderImport() const { return m_startupFolderImport; }
+    // The current group's monitored-folder check box and button.
+    MonitoredFolderControls *monitoredFolderControls() const { return m_monitoredFolderControls; }
 
     bool hasSelectedGroup() const override;
     bool hasSelectedDocument() const override;
@@ -215,8 +223,11 @@ private:
     QPointer<QDialog> m_folderImportSheet;
     GroupsController *m_groups;
     DocumentsController *m_documents;
+    MainViewExports *m_exports;
     GroupSheet *m_groupSheet = nullptr;
     DocumentSheet *m_documentSheet = nullptr;
+    StartupFolderImport *m_startupFolderImport = nullptr;
+    MonitoredFolderControls *m_monitoredFolderControls = nullptr;
     QPointer<QWidget> m_observedWindow;
     // The archive the selections were registered with; it may go first when a window closes.
     QPointer<Document> m_selectionsArchive;

@@ -1,5 +1,6 @@
 #include "export/printing/PrinterDocument.h"
 
+#include "export/printing/JobProgress.h"
 #include "export/printing/PrinterItem.h"
 #include "export/printing/PrinterPage.h"
 #include "export/printing/PrinterProgress.h"
@@ -58,6 +59,24 @@ void PrinterDocument::setProgress(PrinterProgress *progress)
     m_progress = progress;
 }
 
+void PrinterDocument::setJobProgress(JobProgress *progress, double from, double to)
+{
+    m_job = progress;
+    m_jobFrom = from;
+    m_jobTo = to;
+}
+
+bool PrinterDocument::isCancelled() const
+{
+    return m_job && m_job->isCancelled();
+}
+
+void PrinterDocument::reportJob(double share) const
+{
+    if (m_job)
+        m_job->setFraction(m_jobFrom + (m_jobTo - m_jobFrom) * qBound(0.0, share, 1.0));
+}
+
 void PrinterDocument::layout()
 {
     if (m_layouted)
@@ -74,12 +93,14 @@ void PrinterDocument::build()
         if (item)
             items.push_back(item.get());
     }
-    while (!items.empty()) {
+    const double total = double(items.size());
+    while (!items.empty() && !isCancelled()) {
         auto page = std::make_unique<PrinterPage>(m_pageSize);
         page->setTopMargin(m_topMargin);
         page->setBottomMargin(m_bottomMargin);
         page->fillWithItems(items, *this);
         m_pages.push_back(std::move(page));
+        reportJob(0.5 * (1 - double(items.size()) / total));
     }
 }
 
@@ -109,6 +130,8 @@ void PrinterDocument::keepItems(std::vector<std::unique_ptr<PrinterItem>> items)
 QByteArray PrinterDocument::plainPDFDocument()
 {
     layout();
+    if (isCancelled())
+        return QByteArray();
     return renderPages(nullptr);
 }
 
@@ -116,6 +139,8 @@ QByteArray PrinterDocument::PDFDocumentWithProgress(PrinterProgress *progress)
 {
     m_progress = progress;
     layout();
+    if (isCancelled())
+        return QByteArray();
     return renderPages(progress);
 }
 
@@ -143,6 +168,9 @@ QByteArray PrinterDocument::renderPages(PrinterProgress *progress) const
             if (i > 0)
                 writer.newPage();
             m_pages[i]->draw(painter);
+            if (isCancelled())
+                return QByteArray();
+            reportJob(0.5 + 0.5 * double(i + 1) / double(m_pages.size()));
             if (target) {
                 value += step;
                 dispatchSyncMain([&target, value] {

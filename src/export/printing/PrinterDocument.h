@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class JobProgress;
 class PrinterItem;
 class PrinterPage;
 class PrinterProgress;
@@ -49,6 +50,12 @@ public:
     // Lays out, then fills in the caller's own placeholders on every page.
     void substituteVariables(const QVariantMap &variables);
 
+    // A job that reports how far the layout and the rendering have come, between `from` and
+    // `to` of its fraction, and that may be cancelled: a cancelled document renders nothing
+    // (the empty byte array). Not owned; it may be set and read from any one thread.
+    void setJobProgress(JobProgress *progress, double from = 0, double to = 1);
+    bool isCancelled() const;
+
     // The pages as the bytes of one PDF file; no items give a PDF without pages.
     QByteArray plainPDFDocument();
     // The same, advancing `progress` page by page from its current value to 1. The engine
@@ -61,6 +68,8 @@ private:
     // Keeps the pieces that the layout cut from an item too tall for a page.
     void keepItems(std::vector<std::unique_ptr<PrinterItem>> items);
     QByteArray renderPages(PrinterProgress *progress) const;
+    // Layout takes the first half of the job's span, rendering the second.
+    void reportJob(double share) const;
 
     std::vector<std::unique_ptr<PrinterPage>> m_pages;
     std::vector<std::unique_ptr<PrinterItem>> m_printerItems;
@@ -72,4 +81,7 @@ private:
     std::unique_ptr<PrinterView> m_headerView;
     std::unique_ptr<PrinterView> m_footerView;
     QPointer<PrinterProgress> m_progress;
+    JobProgress *m_job = nullptr;
+    double m_jobFrom = 0;
+    double m_jobTo = 1;
 };
