@@ -2,6 +2,7 @@
 
 #include "app/Alert.h"
 #include "app/ArchiveActions.h"
+#include "app/DocumentAlerts.h"
 #include "app/MainMenu.h"
 #include "app/MainView.h"
 #include "app/QXTitlebarViewController.h"
@@ -159,6 +160,8 @@ void DocumentWindowController::windowControllerDidLoadNib()
     }
     const bool wasRead = m_document->isInitialDataCreated();
     if (wasRead) {
+        if (m_document->isDatabaseSealBroken())
+            DocumentAlerts::presentBrokenDatabaseSeal(m_document->fileURL().toLocalFile(), m_window);
         // A plain set: the open lock is on the disk already, so opening alone changes nothing.
         if (const std::shared_ptr<KalventoPreferences> preferences = m_document->preferences())
             preferences->setValidationPosssible(true);

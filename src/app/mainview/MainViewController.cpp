@@ -1,4 +1,5 @@
 #include "app/mainview/MainViewController.h"
+#include "app/mainview/popovers/PopoverPresenter.h"
 
 #include "app/Alert.h"
 #include "app/ArchiveActions.h"
@@ -277,6 +278,9 @@ QWidget *MainViewController::loadView()
     m_folderImportUi->setupUi(m_folderImportSheet);
     m_folderImportUi->folderImportStringLabel->setProperty("noLocalize", true);
     LayoutLocalizer::localizeTreeAndFollow(m_folderImportSheet);
+    connect(m_batchUi->batchHelpButton, &QToolButton::clicked, this,
+            [this] { showHelpPopover(m_batchUi->batchHelpButton); });
+    new PopoverPresenter(this);
 
     connect(m_ui->addGroupButton, &QToolButton::clicked, this, [this] { addGroup(this); });
     connect(m_ui->searchButton, &QToolButton::clicked, this,
