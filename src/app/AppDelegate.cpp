@@ -15,6 +15,7 @@
 #include "store/Document.h"
 #include "store/DocumentController.h"
 #include "store/DocumentError.h"
+#include "store/IntegrityValidation.h"
 #include "store/KalventoPreferences.h"
 
 #include <QApplication>
@@ -49,12 +50,6 @@ std::function<void()> &localizerPresenter()
 {
     static std::function<void()> presenter;
     return presenter;
-}
-
-void setValidationPossible(Document *document)
-{
-    if (const std::shared_ptr<KalventoPreferences> preferences = document->preferences())
-        preferences->setValue(QStringLiteral("validationPosssible"), true);
 }
 
 // The refusal of an archive whose lock the user did not take over: the program is ending.
@@ -294,11 +289,10 @@ void AppDelegate::releaseLockForQuit(Document *document)
     const bool recorded =
         std::any_of(m_releasedLocks.cbegin(), m_releasedLocks.cend(),
                     [document](const ReleasedLock &released) { return released.document == document; });
+    const OpenLock held = OpenLock::release(*document);
     if (!recorded)
-        m_releasedLocks.append({document, document->host(), document->isAlreadyOpen()});
-    document->setHost(QString(""));
-    document->setIsAlreadyOpen(false);
-    setValidationPossible(document);
+        m_releasedLocks.append({document, held});
+    IntegrityValidation::setValidationPossible(*document);
 }
 
 void AppDelegate::scheduleQuitSave(Document *document, int contextInfo)
@@ -427,8 +421,7 @@ void AppDelegate::restoreLocksAfterCancelledQuit()
     for (const ReleasedLock &released : std::as_const(m_releasedLocks)) {
         if (!released.document)
             continue;
-        released.document->setHost(released.host);
-        released.document->setIsAlreadyOpen(released.isAlreadyOpen);
+        released.lock.applyTo(*released.document);
         released.document->updateChangeCount(BaseDocument::ChangeDone);
     }
     m_releasedLocks.clear();

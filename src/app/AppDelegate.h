@@ -3,6 +3,7 @@
 #include "app/MenuAction.h"
 #include "platform/Dispatch.h"
 #include "store/DocumentError.h"
+#include "store/OpenLock.h"
 
 #include <QList>
 #include <QObject>
@@ -115,8 +116,7 @@ private:
     struct ReleasedLock
     {
         QPointer<Document> document;
-        std::optional<QString> host;
-        bool isAlreadyOpen = false;
+        OpenLock lock;
     };
 
     DocumentController *m_documentController = nullptr;

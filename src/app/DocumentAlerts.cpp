@@ -6,6 +6,7 @@
 #include "store/DocumentError.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 
 Document::LockAnswer DocumentAlerts::askOpenLockQuestion(const Document::LockAlert &alert)
@@ -51,4 +52,18 @@ void DocumentAlerts::showError(const DocumentError &error, QWidget *window, cons
         details = details.isEmpty() ? path : path + QStringLiteral("\n\n") + details;
     Alert(Alert::Style::Critical, message, details, {localizedString(QStringLiteral("OK"))})
         .beginSheetModalForWindow(window, {});
+}
+
+void DocumentAlerts::presentBrokenDatabaseSeal(const QString &path, QWidget *window)
+{
+    const QString details =
+        localizedString(QStringLiteral("DATABASE_SEAL_BROKEN_ALERT")).arg(QFileInfo(path).fileName(), path);
+    const QPointer<QWidget> owner(window);
+    dispatchAsyncMain([details, owner] {
+        if (!owner)
+            return;
+        Alert(Alert::Style::Critical, localizedString(QStringLiteral("Warning!")), details,
+              {localizedString(QStringLiteral("OK"))})
+            .beginSheetModalForWindow(owner, {});
+    });
 }

@@ -18,6 +18,9 @@ public:
     static void presentError(const DocumentError &error, QWidget *parent = nullptr, const QString &path = QString());
     // The same at once, as a sheet of `window` (application-modal without one).
     static void showError(const DocumentError &error, QWidget *window, const QString &path = QString());
+    // The archive at `path` was read with a database that does not match its seal: told at
+    // once, as a sheet on the archive's window, naming the archive.
+    static void presentBrokenDatabaseSeal(const QString &path, QWidget *window);
     // The texts `presentError` shows below the message.
     static QString informativeText(const DocumentError &error);
 };
