@@ -9,10 +9,12 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <poppler-qt6.h>
 
 namespace {
@@ -182,9 +184,13 @@ TEST_F(ScanRoadTest, AScannedPageBecomesADocumentOfTheCurrentGroupAndItsFileGoes
     ASSERT_TRUE(handed.wait(30000));
     const QString path = handed[0][0].toUrl().toLocalFile();
     PanelAnswers::setNextAlertAnswer(0);
-    for (int i = 0; i < 10; ++i) {
-        clock.advance(0.4);
+    // The ingest runs on worker threads; let time pass until the road has added the page.
+    QElapsedTimer real;
+    real.start();
+    while ((group->documentCount() == 0 || QFile::exists(path)) && real.elapsed() < 60000) {
+        clock.advance(0.05);
         QApplication::processEvents();
+        QThread::msleep(5);
     }
     ASSERT_EQ(group->documentCount(), 1);
     EXPECT_EQ(group->documents()[0]->title(), QStringLiteral("Untitled"));
