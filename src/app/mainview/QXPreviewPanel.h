@@ -19,6 +19,8 @@ public:
     virtual int numberOfPreviewItemsInPreviewPanel(QXPreviewPanel *panel) = 0;
     // The file of the item; empty when there is none.
     virtual QString previewPanelPreviewItemPathAtIndex(QXPreviewPanel *panel, int index) = 0;
+    // A warning shown above the item (a record that no longer matches its seal); none by default.
+    virtual QString previewPanelPreviewItemWarningAtIndex(QXPreviewPanel *, int) { return QString(); }
 
 protected:
     ~QXPreviewPanelDataSource() = default;
@@ -74,6 +76,7 @@ public:
 
     Kind shownKind() const { return m_kind; }
     QString shownPath() const { return m_path; }
+    QString shownWarning() const;
     static Kind kindOfFile(const QString &path);
 
 protected:
@@ -97,6 +100,7 @@ private:
     QLabel *m_otherIcon;
     QLabel *m_otherName;
     QLabel *m_empty;
+    QLabel *m_warning;
     QImage m_loadedImage;
     Kind m_kind = Kind::None;
     QString m_path;
