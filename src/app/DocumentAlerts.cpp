@@ -31,21 +31,27 @@ void DocumentAlerts::presentError(const DocumentError &error, QWidget *parent, c
 {
     if (error.isUserCancelled())
         return;
+    // At the next turn, so that it comes above the windows that the same step opens.
+    const QPointer<QWidget> owner(parent);
+    const bool hadOwner = parent != nullptr;
+    dispatchAsyncMain([error, path, owner, hadOwner] {
+        if (hadOwner && !owner)
+            return;
+        showError(error, owner ? owner.data() : QApplication::activeWindow(), path);
+    });
+}
+
+void DocumentAlerts::showError(const DocumentError &error, QWidget *window, const QString &path)
+{
+    if (error.isUserCancelled())
+        return;
     const QString message =
         error.localizedDescription.isEmpty() ? localizedString(QStringLiteral("Error!")) : error.localizedDescription;
     QString details = informativeText(error);
     if (!path.isEmpty())
         details = details.isEmpty() ? path : path + QStringLiteral("\n\n") + details;
-    // At the next turn, so that it comes above the windows that the same step opens.
-    const QPointer<QWidget> owner(parent);
-    const bool hadOwner = parent != nullptr;
-    dispatchAsyncMain([message, details, owner, hadOwner] {
-        if (hadOwner && !owner)
-            return;
-        QWidget *window = owner ? owner.data() : QApplication::activeWindow();
-        Alert(Alert::Style::Critical, message, details, {localizedString(QStringLiteral("OK"))})
-            .beginSheetModalForWindow(window, {});
-    });
+    Alert(Alert::Style::Critical, message, details, {localizedString(QStringLiteral("OK"))})
+        .beginSheetModalForWindow(window, {});
 }
 
 void DocumentAlerts::presentBrokenDatabaseSeal(const QString &path, QWidget *window)
