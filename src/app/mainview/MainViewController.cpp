@@ -278,8 +278,6 @@ QWidget *MainViewController::loadView()
     m_folderImportUi->setupUi(m_folderImportSheet);
     m_folderImportUi->folderImportStringLabel->setProperty("noLocalize", true);
     LayoutLocalizer::localizeTreeAndFollow(m_folderImportSheet);
-    connect(m_batchUi->batchHelpButton, &QToolButton::clicked, this,
-            [this] { showHelpPopover(m_batchUi->batchHelpButton); });
     new PopoverPresenter(this);
 
     connect(m_ui->addGroupButton, &QToolButton::clicked, this, [this] { addGroup(this); });
