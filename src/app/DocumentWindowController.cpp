@@ -1,14 +1,17 @@
 #include "app/DocumentWindowController.h"
 
 #include "app/Alert.h"
+#include "app/ArchiveActions.h"
 #include "app/MainMenu.h"
 #include "app/MainView.h"
 #include "app/QXTitlebarViewController.h"
 #include "app/QXWindow.h"
 #include "app/RepeatingTimer.h"
+#include "app/SaveConflictAlert.h"
 #include "app/Updater.h"
 #include "app/WelcomeDuration.h"
 #include "app/WelcomeView.h"
+#include "app/preferences/Preferences.h"
 #include "controls/QXBrisvelProgress.h"
 #include "controls/QXViewSwappableBox.h"
 #include "controls/ViewTransition.h"
@@ -151,7 +154,9 @@ void DocumentWindowController::windowControllerDidLoadNib()
     }
     const bool wasRead = m_document->isInitialDataCreated();
     if (wasRead) {
-        setValidationPossible();
+        // A plain set: the open lock is on the disk already, so opening alone changes nothing.
+        if (const std::shared_ptr<KalventoPreferences> preferences = m_document->preferences())
+            preferences->setValidationPosssible(true);
     } else {
         m_window->center();
         m_document->createInitialData();
@@ -161,10 +166,9 @@ void DocumentWindowController::windowControllerDidLoadNib()
     m_document->checkForFilesWrappers();
     m_document->setParents();
     m_document->updateChangeCount(BaseDocument::ChangeCleared);
-    // The settings changed before their parent links were rebuilt, so that change could not
-    // climb to the archive; a read archive has changed all the same (its lock, its validation
-    // flag) and is written by the next save, the quit chain included.
-    if (wasRead)
+    // The open lock went to the disk while reading; only when that could not be done is the
+    // archive changed (the next save, the quit chain included, writes it).
+    if (wasRead && m_document->isOpenLockPending())
         m_document->updateChangeCount(BaseDocument::ChangeDone);
     // A font that cannot be copied is tried again at the next window.
     BundleFonts::copyBundleFontsToUserFontFolder();
@@ -320,7 +324,9 @@ void DocumentWindowController::shouldCloseWindowController()
             // The archive stays open with its changes; it is still ours.
             m_closeScheduled = false;
             retakeOpenLock();
-            if (!failure->isUserCancelled())
+            if (failure->isChangedOnDisk())
+                SaveConflictAlert::present(m_document, m_window);
+            else if (!failure->isUserCancelled())
                 showSaveError(failure->localizedDescription, failure->localizedFailureReason);
             return;
         }
@@ -362,7 +368,9 @@ void DocumentWindowController::autosaveTimerFired()
 void DocumentWindowController::saveDocument()
 {
     m_document->saveDocument([this](const std::optional<DocumentError> &error) {
-        if (error && !error->isUserCancelled())
+        if (error && error->isChangedOnDisk())
+            SaveConflictAlert::present(m_document, m_window);
+        else if (error && !error->isUserCancelled())
             showSaveError(error->localizedDescription, error->localizedFailureReason);
     });
 }
@@ -374,92 +382,60 @@ bool DocumentWindowController::isKeyWindow() const
 
 bool DocumentWindowController::validateUserInterfaceItem(MenuAction action) const
 {
+    return isEnabled(action, false);
+}
+
+bool DocumentWindowController::validateToolbarItem(MenuAction action) const
+{
+    return isEnabled(action, true);
+}
+
+bool DocumentWindowController::isEnabled(MenuAction action, bool forToolbar) const
+{
     if (!isDocumentAction(action))
         return true;
-    if (!m_document->isMainViewLoaded())
+    // The toolbar is part of the main view, so it exists only once the view has loaded.
+    if (!forToolbar && !m_document->isMainViewLoaded())
         return false;
-    switch (action) {
-    case MenuAction::ShowPreferencesWindow:
-        return isSetupDone(m_document);
-    case MenuAction::ExportDocument:
-        return m_mainView && m_mainView->validateUserInterfaceItem(QStringLiteral("exportDocument:"));
-    case MenuAction::ExportLog:
-        return isKeyWindow() && m_mainView;
-    case MenuAction::MainViewNewGroup:
-    case MenuAction::MainViewNewFolderGroup:
-        return isKeyWindow();
-    case MenuAction::MainViewNewDocument:
-    case MenuAction::ShowScannerSheet:
-    case MenuAction::MainViewNewBatchDocuments:
-    case MenuAction::MainViewEditGroup:
-    case MenuAction::MainViewDeleteGroup:
-    case MenuAction::MainViewExportGroup:
-        return isKeyWindow() && m_mainView && m_mainView->hasSelectedGroup();
-    case MenuAction::MainViewCreateFileCopy:
-    case MenuAction::MainViewEditDocument:
-    case MenuAction::MainViewDeleteDocument:
-    case MenuAction::MainViewCopyDocument:
-    case MenuAction::MainViewQuickLookDocument:
-        return isKeyWindow() && m_mainView && m_mainView->hasSelectedDocument();
-    default:
+    const ArchiveActions::Entry *entry = ArchiveActions::entry(action);
+    if (!entry)
         return true;
-    }
+    ArchiveActions::State state;
+    state.keyWindow = forToolbar || isKeyWindow();
+    state.setupDone = isSetupDone(m_document);
+    state.groupSelected = m_mainView && m_mainView->hasSelectedGroup();
+    state.documentSelected = m_mainView && m_mainView->hasSelectedDocument();
+    if (!ArchiveActions::holds(entry->windowRule, state))
+        return false;
+    if (!entry->mainViewAction || !m_mainView)
+        return true;
+    const QString mainViewAction = QString::fromLatin1(entry->mainViewAction);
+    return forToolbar ? m_mainView->validateToolbarItem(mainViewAction)
+                      : m_mainView->validateUserInterfaceItem(mainViewAction);
 }
 
 void DocumentWindowController::perform(MenuAction action)
 {
-    switch (action) {
-    case MenuAction::CloseWindow:
-        if (m_window)
-            m_window->close();
-        return;
-    case MenuAction::SaveDocument:
-        return saveDocument();
-    case MenuAction::ExportDocument:
-        return exportDocument();
-    case MenuAction::ExportLog:
-        return exportLogAction();
-    case MenuAction::ShowPreferencesWindow:
-        return showPreferencesWindow();
-    case MenuAction::ShowScannerSheet:
-        return showScannerSheet();
-    case MenuAction::MainViewNewGroup:
-        return mainViewNewGroupAction();
-    case MenuAction::MainViewNewFolderGroup:
-        return mainViewNewFolderGroupAction();
-    case MenuAction::MainViewEditGroup:
-        return mainViewEditGroupAction();
-    case MenuAction::MainViewDeleteGroup:
-        return mainViewDeleteGroupAction();
-    case MenuAction::MainViewExportGroup:
-        return mainViewExportGroupAction();
-    case MenuAction::MainViewNewDocument:
-        return mainViewNewDocumentAction();
-    case MenuAction::MainViewNewBatchDocuments:
-        return mainViewNewBatchDocumentsAction();
-    case MenuAction::MainViewEditDocument:
-        return mainViewEditDocumentAction();
-    case MenuAction::MainViewDeleteDocument:
-        return mainViewDeleteDocumentAction();
-    case MenuAction::MainViewCopyDocument:
-        return mainViewCopyDocumentAction();
-    case MenuAction::MainViewCreateFileCopy:
-        return mainViewCreateFileCopyAction();
-    case MenuAction::MainViewQuickLookDocument:
-        return mainViewQuickLookDocumentAction();
-    case MenuAction::MainViewApplySortDescriptor:
-        return mainViewApplySortDescriptor();
-    default:
-        if (applicationPerformer())
-            applicationPerformer()(action);
+    if (const ArchiveActions::Entry *entry = ArchiveActions::entry(action)) {
+        (this->*entry->handler)();
         return;
     }
+    if (applicationPerformer())
+        applicationPerformer()(action);
+}
+
+void DocumentWindowController::closeWindow()
+{
+    if (m_window)
+        m_window->close();
 }
 
 void DocumentWindowController::showPreferencesWindow()
 {
     if (preferencesPresenter())
         preferencesPresenter()(m_document);
+    else
+        Preferences::showPreferencesWindow(m_document);
 }
 
 void DocumentWindowController::showScannerSheet()

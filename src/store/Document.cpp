@@ -16,7 +16,12 @@
 #include "store/KalventoPreferences.h"
 #include "store/Seal.h"
 
+#include "store/FileOperations.h"
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QtDebug>
 
@@ -68,9 +73,10 @@ bool Document::readFromFileWrapper(const std::shared_ptr<FileWrapper> &wrapper, 
     if (!database || !database->isRegularFile())
         return refuse(error, missing);
 
-    const PlistValue root = database->diskPath().isEmpty()
-                                ? KeyedUnarchiver::unarchiveObjectWithData(database->regularFileContents())
-                                : KeyedUnarchiver::unarchiveObjectWithFile(database->diskPath());
+    // Held in memory, never mapped: another program may truncate or replace the file while the
+    // archive is open.
+    const QByteArray databaseBytes = database->regularFileContents();
+    const PlistValue root = KeyedUnarchiver::unarchiveObjectWithData(databaseBytes);
     if (!root.isDictionary())
         return refuse(error, damaged);
 
@@ -135,9 +141,67 @@ bool Document::readFromFileWrapper(const std::shared_ptr<FileWrapper> &wrapper, 
     m_indexDictionary = indexDictionary.toDictionary();
     m_isInitialDataCreated = initialData.toBool();
     m_documentFileWrapper = wrapper;
-    if (lockTaken)
+    m_knownDatabaseDigest.reset();
+    if (!database->diskPath().isEmpty())
+        m_knownDatabaseDigest = databaseDigest(databaseBytes);
+    // The lock goes to the disk at once, so that a second computer opening the archive now is
+    // warned; the archive itself is not changed by being opened.
+    m_isOpenLockPending = lockTaken && !(m_knownDatabaseDigest && writeOpenLock(root, wrapper->diskPath()));
+    if (m_isOpenLockPending)
         updateChangeCount(ChangeDone);
     return true;
+}
+
+QByteArray Document::databaseDigest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+bool Document::writeOpenLock(const PlistValue &root, const QString &packagePath)
+{
+    PlistDictionary locked = root.toDictionary();
+    locked.insert(QStringLiteral("isAlreadyOpen"), PlistValue(m_isAlreadyOpen));
+    if (m_host)
+        locked.insert(QStringLiteral("host"), PlistValue(*m_host));
+    const QByteArray bytes = KeyedArchiver::archivedDataWithRootObject(PlistValue(locked, root.isMutable()));
+    QString error;
+    if (bytes.isEmpty() || !replaceDatabaseFile(packagePath, bytes, &error)) {
+        // A read-only disk: the archive opens all the same, and the lock goes with the next save.
+        qWarning("Cannot write the open lock of %s: %s", qPrintable(packagePath), qPrintable(error));
+        return false;
+    }
+    m_knownDatabaseDigest = databaseDigest(bytes);
+    return true;
+}
+
+bool Document::replaceDatabaseFile(const QString &packagePath, const QByteArray &bytes, QString *error)
+{
+    const QString path = packagePath + QLatin1Char('/') + databaseFileName();
+    const QString temporary = packagePath + QStringLiteral("/.kvtsave-lock-") +
+                              QString::number(QRandomGenerator::global()->generate64(), 36) + QLatin1Char('-') +
+                              databaseFileName();
+    if (FileOperations::writeFile(temporary, bytes, error) && FileOperations::rename(temporary, path, error) &&
+        FileOperations::syncDirectory(packagePath, error))
+        return true;
+    FileOperations::removeRecursively(temporary, nullptr);
+    return false;
+}
+
+std::optional<DocumentError> Document::checkDatabaseUnchanged(const QUrl &url) const
+{
+    // Only a save over the package this window read (or last wrote) can overwrite someone else's.
+    if (!m_knownDatabaseDigest || url != fileURL() || !url.isLocalFile())
+        return std::nullopt;
+    if (diskDatabaseDigest(url) == *m_knownDatabaseDigest)
+        return std::nullopt;
+    return DocumentError::changedOnDisk();
+}
+
+QByteArray Document::diskDatabaseDigest(const QUrl &url)
+{
+    QFile file(url.toLocalFile() + QLatin1Char('/') + databaseFileName());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return bytes.isEmpty() ? QByteArray() : databaseDigest(bytes);
 }
 
 bool Document::applyOpenLock(const PlistValue &root, bool *lockTaken, DocumentError *error)
@@ -246,15 +310,24 @@ std::shared_ptr<FileWrapper> Document::fileWrapperOfType(const QString &, Docume
     if (const std::shared_ptr<FileWrapper> old = m_documentFileWrapper->fileWrapperNamed(databaseFileName()))
         m_documentFileWrapper->removeFileWrapper(old);
     m_documentFileWrapper->addRegularFileWithContents(database, databaseFileName());
+    m_writtenDatabaseDigest = databaseDigest(database);
     return m_documentFileWrapper;
 }
 
 void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
                          const SaveCompletion &completion)
 {
-    BaseDocument::saveToURL(url, type, operation, [this, completion](const std::optional<DocumentError> &error) {
+    const std::optional<DocumentError> conflict = checkDatabaseUnchanged(url);
+    auto finish = [this, completion, operation, url](const std::optional<DocumentError> &error) {
         if (m_preferences && !m_preferences->isFirstSaveDone())
             m_preferences->setIsFirstSaveDone(true);
+        // A save that failed only while tidying up has still put its database in place.
+        if (operation != SaveOperation::SaveTo && !m_writtenDatabaseDigest.isEmpty() &&
+            (!error || (url.isLocalFile() && diskDatabaseDigest(url) == m_writtenDatabaseDigest)))
+            m_knownDatabaseDigest = m_writtenDatabaseDigest;
+        m_writtenDatabaseDigest.clear();
+        if (!error)
+            m_isOpenLockPending = false;
         if (error) {
             qWarning("ERROR SAVING: %s",
                      qPrintable(error->localizedDescription + QLatin1Char(' ') + error->localizedFailureReason));
@@ -265,7 +338,12 @@ void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation ope
         }
         if (completion)
             completion(error);
-    });
+    };
+    if (conflict) {
+        finish(conflict);
+        return;
+    }
+    BaseDocument::saveToURL(url, type, operation, finish);
 }
 
 // Model services

@@ -13,3 +13,10 @@ DocumentError DocumentError::userCancelled()
 {
     return DocumentError{cancelledDomain(), userCancelledCode, QString(), QString(), QString()};
 }
+
+DocumentError DocumentError::changedOnDisk()
+{
+    return DocumentError{brannocDomain(), changedOnDiskCode, localizedString(QStringLiteral("DOCUMENT_SAVE_ERROR.")),
+                         localizedString(QStringLiteral("DOCUMENT_CHANGED_ON_DISK_ALERT")),
+                         localizedString(QStringLiteral("DOCUMENT_CHANGED_ON_DISK_HINT"))};
+}

@@ -23,4 +23,9 @@ struct DocumentError
     // The user cancelled (no place chosen for an untitled archive): nothing to show.
     static DocumentError userCancelled();
     bool isUserCancelled() const { return domain == cancelledDomain() && code == userCancelledCode; }
+    // Another program or computer saved the archive since this one read it (or last wrote it):
+    // the save was refused so that neither side's work is overwritten.
+    static constexpr int changedOnDiskCode = -58;
+    static DocumentError changedOnDisk();
+    bool isChangedOnDisk() const { return domain == brannocDomain() && code == changedOnDiskCode; }
 };

@@ -25,24 +25,27 @@ void DocumentsListModel::setGroup(const std::shared_ptr<KalventoGroup> &group)
     if (m_group)
         disconnect(m_group.get(), nullptr, this, nullptr);
     m_group = group;
-    if (m_group) {
-        connect(m_group.get(), &KalventoGroup::documentsChanged, this, &DocumentsListModel::followGroup);
+    if (KalventoGroup *source = m_group.get()) {
+        connect(source, &KalventoGroup::documentsAboutToBeInserted, this, &DocumentsListModel::sourceAboutToInsert);
+        connect(source, &KalventoGroup::documentsInserted, this, &DocumentsListModel::sourceInserted);
+        connect(source, &KalventoGroup::documentsAboutToBeRemoved, this, &DocumentsListModel::sourceAboutToRemove);
+        connect(source, &KalventoGroup::documentsRemoved, this, &DocumentsListModel::sourceRemoved);
+        connect(source, &KalventoGroup::documentsAboutToBeReset, this, &DocumentsListModel::sourceAboutToReset);
+        connect(source, &KalventoGroup::documentsReset, this, &DocumentsListModel::sourceReset);
         // A group's lock locks every document in it.
-        connect(m_group.get(), &KalventoGroup::isLockedChanged, this, &ObjectListModel::refreshAllRows);
+        connect(source, &KalventoGroup::isLockedChanged, this, &ObjectListModel::refreshAllRows);
     }
-    followGroup();
+    reloadSource();
 }
 
-void DocumentsListModel::followGroup()
+int DocumentsListModel::sourceCount() const
 {
-    QList<std::shared_ptr<KalventoDatabaseObject>> objects;
-    if (m_group) {
-        const QList<std::shared_ptr<KalventoDocument>> documents = m_group->documents();
-        objects.reserve(documents.size());
-        for (const auto &document : documents)
-            objects.append(document);
-    }
-    setObjects(objects);
+    return m_group ? m_group->documentCount() : 0;
+}
+
+std::shared_ptr<KalventoDatabaseObject> DocumentsListModel::sourceObjectAt(int row) const
+{
+    return m_group ? m_group->documentAt(row) : nullptr;
 }
 
 KalventoDocument *DocumentsListModel::documentAt(int row) const
