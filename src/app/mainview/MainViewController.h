@@ -218,7 +218,6 @@ private:
     void performToolbarItem(MenuAction action);
     void showContainer();
     void writeLogEntry(KalventoDocument &document, int kind);
-    void appendToDeleteIDSArray(const QString &uniqueID);
     QImage rowImageOf(KalventoDocument *document) const;
 
     std::unique_ptr<Ui::MainView> m_ui;

@@ -127,9 +127,7 @@ void FolderSweep::storeDocument(const std::shared_ptr<KalventoDocument> &documen
     // out a number twice.
     preferences->setVoucherNumber(counter + 1);
     m_document->createLogObjectForDocument(*document, 0);
-    QList<std::shared_ptr<KalventoDocument>> documents = group->documents();
-    documents.append(document);
-    group->setDocuments(documents);
+    group->appendDocuments({document});
 }
 
 void FolderSweep::finish()
