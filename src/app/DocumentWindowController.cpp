@@ -7,9 +7,11 @@
 #include "app/QXTitlebarViewController.h"
 #include "app/QXWindow.h"
 #include "app/RepeatingTimer.h"
+#include "app/SaveConflictAlert.h"
 #include "app/Updater.h"
 #include "app/WelcomeDuration.h"
 #include "app/WelcomeView.h"
+#include "app/preferences/Preferences.h"
 #include "controls/QXBrisvelProgress.h"
 #include "controls/QXViewSwappableBox.h"
 #include "controls/ViewTransition.h"
@@ -154,7 +156,8 @@ void DocumentWindowController::windowControllerDidLoadNib()
     }
     const bool wasRead = m_document->isInitialDataCreated();
     if (wasRead) {
-        IntegrityValidation::setValidationPossible(*m_document);
+        // A plain set: the open lock is on the disk already, so opening alone changes nothing.
+        IntegrityValidation::setValidationPossible(*m_document, IntegrityValidation::MarkChange::No);
     } else {
         m_window->center();
         m_document->createInitialData();
@@ -164,10 +167,9 @@ void DocumentWindowController::windowControllerDidLoadNib()
     m_document->checkForFilesWrappers();
     m_document->setParents();
     m_document->updateChangeCount(BaseDocument::ChangeCleared);
-    // The settings changed before their parent links were rebuilt, so that change could not
-    // climb to the archive; a read archive has changed all the same (its lock, its validation
-    // flag) and is written by the next save, the quit chain included.
-    if (wasRead)
+    // The open lock went to the disk while reading; only when that could not be done is the
+    // archive changed (the next save, the quit chain included, writes it).
+    if (wasRead && m_document->isOpenLockPending())
         m_document->updateChangeCount(BaseDocument::ChangeDone);
     // A font that cannot be copied is tried again at the next window.
     BundleFonts::copyBundleFontsToUserFontFolder();
@@ -305,7 +307,9 @@ void DocumentWindowController::shouldCloseWindowController()
             // The archive stays open with its changes; it is still ours.
             m_closeScheduled = false;
             OpenLock::thisComputer().applyTo(*m_document);
-            if (!failure->isUserCancelled())
+            if (failure->isChangedOnDisk())
+                SaveConflictAlert::present(m_document, m_window);
+            else if (!failure->isUserCancelled())
                 showSaveError(failure->localizedDescription, failure->localizedFailureReason);
             return;
         }
@@ -347,7 +351,9 @@ void DocumentWindowController::autosaveTimerFired()
 void DocumentWindowController::saveDocument()
 {
     m_document->saveDocument([this](const std::optional<DocumentError> &error) {
-        if (error && !error->isUserCancelled())
+        if (error && error->isChangedOnDisk())
+            SaveConflictAlert::present(m_document, m_window);
+        else if (error && !error->isUserCancelled())
             showSaveError(error->localizedDescription, error->localizedFailureReason);
     });
 }
@@ -411,6 +417,8 @@ void DocumentWindowController::showPreferencesWindow()
 {
     if (preferencesPresenter())
         preferencesPresenter()(m_document);
+    else
+        Preferences::showPreferencesWindow(m_document);
 }
 
 void DocumentWindowController::showScannerSheet()

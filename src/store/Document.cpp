@@ -16,7 +16,12 @@
 #include "store/KalventoPreferences.h"
 #include "store/Seal.h"
 
+#include "store/FileOperations.h"
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QtDebug>
 
@@ -48,10 +53,13 @@ Document::~Document() = default;
 
 // Reading
 
-bool Document::refuse(DocumentError *error, const QString &reasonKey)
+bool Document::refuse(DocumentError *error, DocumentError::Reason reason, const QString &detail)
 {
+    const QString reasonKey = reason == DocumentError::Reason::Missing ? QStringLiteral("DATABASE_MISSING_ALERT")
+                                                                       : QStringLiteral("DATABASE_DAMAGED_ALERT");
     if (error)
-        *error = DocumentError::archiveError(QStringLiteral("DOCUMENT_OPEN_ERROR."), reasonKey);
+        *error =
+            DocumentError::archiveError(reason, QStringLiteral("DOCUMENT_OPEN_ERROR."), reasonKey, QString(), detail);
     return false;
 }
 
@@ -60,28 +68,30 @@ bool Document::readFromFileWrapper(const std::shared_ptr<FileWrapper> &wrapper, 
 {
     if (type != typeName())
         return false;
-    const QString missing = QStringLiteral("DATABASE_MISSING_ALERT");
-    const QString damaged = QStringLiteral("DATABASE_DAMAGED_ALERT");
+    const DocumentError::Reason missing = DocumentError::Reason::Missing;
+    const DocumentError::Reason damaged = DocumentError::Reason::Damaged;
     if (!wrapper || !wrapper->isDirectory())
-        return refuse(error, missing);
+        return refuse(error, missing, QStringLiteral("the archive is not a folder"));
     const std::shared_ptr<FileWrapper> database = wrapper->fileWrapperNamed(databaseFileName());
     if (!database || !database->isRegularFile())
-        return refuse(error, missing);
+        return refuse(error, missing, QStringLiteral("no regular file \"%1\"").arg(databaseFileName()));
 
-    const PlistValue root = database->diskPath().isEmpty()
-                                ? KeyedUnarchiver::unarchiveObjectWithData(database->regularFileContents())
-                                : KeyedUnarchiver::unarchiveObjectWithFile(database->diskPath());
+    // Held in memory, never mapped: another program may truncate or replace the file while the
+    // archive is open.
+    const QByteArray databaseBytes = database->regularFileContents();
+    const PlistValue root = KeyedUnarchiver::unarchiveObjectWithData(databaseBytes);
     if (!root.isDictionary())
-        return refuse(error, damaged);
+        return refuse(error, damaged, QStringLiteral("the database is no keyed archive of a dictionary"));
 
     const PlistValue version = root[QStringLiteral("db_version")];
     if (!isNilOr(version, &PlistValue::isNumber))
-        return refuse(error, damaged);
+        return refuse(error, damaged, QStringLiteral("\"db_version\" is no number"));
     if (float(version.toReal()) > 2.0f) {
         if (error)
-            *error = DocumentError::archiveError(QStringLiteral("DOCUMENT_OPEN_ERROR."),
+            *error = DocumentError::archiveError(DocumentError::Reason::TooNew, QStringLiteral("DOCUMENT_OPEN_ERROR."),
                                                  QStringLiteral("APP_VERSION_TOO_OLD_ALERT"),
-                                                 QStringLiteral("PLEASE_UPDATE_TO_LATEST_HINT"));
+                                                 QStringLiteral("PLEASE_UPDATE_TO_LATEST_HINT"),
+                                                 QStringLiteral("\"db_version\" %1").arg(version.toReal()));
         return false;
     }
 
@@ -99,17 +109,17 @@ bool Document::readFromFileWrapper(const std::shared_ptr<FileWrapper> &wrapper, 
         !isNilOr(alreadyOpen, &PlistValue::isNumber) || !isNilOr(host, &PlistValue::isString) ||
         !isNilOr(companyString, &PlistValue::isString) || !isNilOr(indexDictionary, &PlistValue::isDictionary) ||
         !companyData.isData())
-        return refuse(error, damaged);
+        return refuse(error, damaged, QStringLiteral("a key of the database holds a value of the wrong type"));
     const PlistValue company = KeyedUnarchiver::unarchiveObjectWithData(companyData.data());
     if (!company.isDictionary())
-        return refuse(error, damaged);
+        return refuse(error, damaged, QStringLiteral("\"companyData\" is no keyed archive of a dictionary"));
     const PlistValue containerValue = company[QStringLiteral("container")];
     const auto container = containerValue.toObject<KalventoContainer>();
     if (!containerValue.isNil() && !(container && container->isGraphWellFormed()))
-        return refuse(error, damaged);
+        return refuse(error, damaged, QStringLiteral("the container or an object below it is malformed"));
     const auto preferences = preferencesValue.toObject<KalventoPreferences>();
     if (!preferencesValue.isNil() && !(preferences && preferences->isGraphWellFormed()))
-        return refuse(error, damaged);
+        return refuse(error, damaged, QStringLiteral("the settings are malformed"));
 
     const qint64 kindNumber = kind.toInteger();
     if (kindNumber == 0)
@@ -135,9 +145,67 @@ bool Document::readFromFileWrapper(const std::shared_ptr<FileWrapper> &wrapper, 
     m_indexDictionary = indexDictionary.toDictionary();
     m_isInitialDataCreated = initialData.toBool();
     m_documentFileWrapper = wrapper;
-    if (lockTaken)
+    m_knownDatabaseDigest.reset();
+    if (!database->diskPath().isEmpty())
+        m_knownDatabaseDigest = databaseDigest(databaseBytes);
+    // The lock goes to the disk at once, so that a second computer opening the archive now is
+    // warned; the archive itself is not changed by being opened.
+    m_isOpenLockPending = lockTaken && !(m_knownDatabaseDigest && writeOpenLock(root, wrapper->diskPath()));
+    if (m_isOpenLockPending)
         updateChangeCount(ChangeDone);
     return true;
+}
+
+QByteArray Document::databaseDigest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+bool Document::writeOpenLock(const PlistValue &root, const QString &packagePath)
+{
+    PlistDictionary locked = root.toDictionary();
+    locked.insert(QStringLiteral("isAlreadyOpen"), PlistValue(m_isAlreadyOpen));
+    if (m_host)
+        locked.insert(QStringLiteral("host"), PlistValue(*m_host));
+    const QByteArray bytes = KeyedArchiver::archivedDataWithRootObject(PlistValue(locked, root.isMutable()));
+    QString error;
+    if (bytes.isEmpty() || !replaceDatabaseFile(packagePath, bytes, &error)) {
+        // A read-only disk: the archive opens all the same, and the lock goes with the next save.
+        qWarning("Cannot write the open lock of %s: %s", qPrintable(packagePath), qPrintable(error));
+        return false;
+    }
+    m_knownDatabaseDigest = databaseDigest(bytes);
+    return true;
+}
+
+bool Document::replaceDatabaseFile(const QString &packagePath, const QByteArray &bytes, QString *error)
+{
+    const QString path = packagePath + QLatin1Char('/') + databaseFileName();
+    const QString temporary = packagePath + QStringLiteral("/.kvtsave-lock-") +
+                              QString::number(QRandomGenerator::global()->generate64(), 36) + QLatin1Char('-') +
+                              databaseFileName();
+    if (FileOperations::writeFile(temporary, bytes, error) && FileOperations::rename(temporary, path, error) &&
+        FileOperations::syncDirectory(packagePath, error))
+        return true;
+    FileOperations::removeRecursively(temporary, nullptr);
+    return false;
+}
+
+std::optional<DocumentError> Document::checkDatabaseUnchanged(const QUrl &url) const
+{
+    // Only a save over the package this window read (or last wrote) can overwrite someone else's.
+    if (!m_knownDatabaseDigest || url != fileURL() || !url.isLocalFile())
+        return std::nullopt;
+    if (diskDatabaseDigest(url) == *m_knownDatabaseDigest)
+        return std::nullopt;
+    return DocumentError::changedOnDisk();
+}
+
+QByteArray Document::diskDatabaseDigest(const QUrl &url)
+{
+    QFile file(url.toLocalFile() + QLatin1Char('/') + databaseFileName());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return bytes.isEmpty() ? QByteArray() : databaseDigest(bytes);
 }
 
 bool Document::applyOpenLock(const PlistValue &root, bool *lockTaken, DocumentError *error)
@@ -157,8 +225,13 @@ bool Document::applyOpenLock(const PlistValue &root, bool *lockTaken, DocumentEr
         QStringLiteral("%1\"%2\"\n\n%3")
             .arg(localizedString(QStringLiteral("DOCUMENT_OPEN_CHECK_ALERT_PART_1")), stored.toString(),
                  localizedString(QStringLiteral("DOCUMENT_OPEN_CHECK_ALERT_PART_2")));
-    DocumentError lockError{DocumentError::brannocDomain(), DocumentError::brannocCode,
-                            localizedString(QStringLiteral("Warning!")), message, QString("")};
+    DocumentError lockError{DocumentError::brannocDomain(),
+                            DocumentError::brannocCode,
+                            localizedString(QStringLiteral("Warning!")),
+                            message,
+                            QString(""),
+                            DocumentError::Reason::LockRefused,
+                            QStringLiteral("held by \"%1\"").arg(stored.toString())};
     if (error)
         *error = lockError;
 
@@ -238,23 +311,33 @@ std::shared_ptr<FileWrapper> Document::fileWrapperOfType(const QString &, Docume
     // An empty database would replace a good one with nothing.
     if (companyData.isEmpty() || database.isEmpty()) {
         if (error)
-            *error = DocumentError::archiveError(QStringLiteral("DOCUMENT_SAVE_ERROR."), QString(),
-                                                 QStringLiteral("DOCUMENT_SAVE_ERROR_HINT"));
+            *error = DocumentError::archiveError(
+                DocumentError::Reason::SaveFailed, QStringLiteral("DOCUMENT_SAVE_ERROR."), QString(),
+                QStringLiteral("DOCUMENT_SAVE_ERROR_HINT"), QStringLiteral("the database would be empty"));
         return nullptr;
     }
 
     if (const std::shared_ptr<FileWrapper> old = m_documentFileWrapper->fileWrapperNamed(databaseFileName()))
         m_documentFileWrapper->removeFileWrapper(old);
     m_documentFileWrapper->addRegularFileWithContents(database, databaseFileName());
+    m_writtenDatabaseDigest = databaseDigest(database);
     return m_documentFileWrapper;
 }
 
 void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
                          const SaveCompletion &completion)
 {
-    BaseDocument::saveToURL(url, type, operation, [this, completion](const std::optional<DocumentError> &error) {
+    const std::optional<DocumentError> conflict = checkDatabaseUnchanged(url);
+    auto finish = [this, completion, operation, url](const std::optional<DocumentError> &error) {
         if (m_preferences && !m_preferences->isFirstSaveDone())
             m_preferences->setIsFirstSaveDone(true);
+        // A save that failed only while tidying up has still put its database in place.
+        if (operation != SaveOperation::SaveTo && !m_writtenDatabaseDigest.isEmpty() &&
+            (!error || (url.isLocalFile() && diskDatabaseDigest(url) == m_writtenDatabaseDigest)))
+            m_knownDatabaseDigest = m_writtenDatabaseDigest;
+        m_writtenDatabaseDigest.clear();
+        if (!error)
+            m_isOpenLockPending = false;
         if (error) {
             qWarning("ERROR SAVING: %s",
                      qPrintable(error->localizedDescription + QLatin1Char(' ') + error->localizedFailureReason));
@@ -265,7 +348,12 @@ void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation ope
         }
         if (completion)
             completion(error);
-    });
+    };
+    if (conflict) {
+        finish(conflict);
+        return;
+    }
+    BaseDocument::saveToURL(url, type, operation, finish);
 }
 
 // Model services

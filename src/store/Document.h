@@ -87,6 +87,8 @@ public:
     // with neither, the archive is not taken over. Quitting goes to the quit handler.
     static void setLockAlertHandler(LockAlertHandler handler);
     static void setQuitHandler(std::function<void()> handler);
+    // The reader took the lock but could not write it to the disk (read-only): the next save does.
+    bool isOpenLockPending() const { return m_isOpenLockPending; }
     // This computer's lock text: "<computer's name> (<user's full name>)".
     static QString thisComputerLockText();
     // Asks the application to end 0.35 s from now.
@@ -178,8 +180,17 @@ signals:
     void layoutTrafficLightsRequested();
 
 private:
-    bool refuse(DocumentError *error, const QString &reasonKey);
+    bool refuse(DocumentError *error, DocumentError::Reason reason, const QString &detail);
     bool applyOpenLock(const PlistValue &root, bool *lockTaken, DocumentError *error);
+    static QByteArray databaseDigest(const QByteArray &bytes);
+    // Writes the database as read with this computer's lock fields.
+    bool writeOpenLock(const PlistValue &root, const QString &packagePath);
+    static bool replaceDatabaseFile(const QString &packagePath, const QByteArray &bytes, QString *error);
+    // The changed-on-disk error when a save to `url` would overwrite a database that another
+    // program or computer has written since this one read or wrote it.
+    std::optional<DocumentError> checkDatabaseUnchanged(const QUrl &url) const;
+    // The digest of the database inside the package at `url`; empty when there is none.
+    static QByteArray diskDatabaseDigest(const QUrl &url);
 
     std::shared_ptr<KalventoContainer> m_container;
     std::shared_ptr<KalventoPreferences> m_preferences;
@@ -191,7 +202,11 @@ private:
     std::optional<QString> m_host;
     bool m_isAlreadyOpen = false;
     bool m_isBrisvel = false;
-    PlistValue m_clientData; // keeps a view into the mapped database alive
+    PlistValue m_clientData;
+    // The database on disk as this document last read or wrote it (nothing while untitled).
+    std::optional<QByteArray> m_knownDatabaseDigest;
+    QByteArray m_writtenDatabaseDigest;
+    bool m_isOpenLockPending = false;
     std::optional<QString> m_companyString;
     bool m_databaseSealBroken = false;
     QString m_integrityString;

@@ -110,10 +110,15 @@ void IntegrityValidation::setIsValidBOOL(bool value)
     emit isValidBOOLChanged();
 }
 
-void IntegrityValidation::setValidationPossible(Document &document)
+void IntegrityValidation::setValidationPossible(Document &document, MarkChange mark)
 {
-    if (const std::shared_ptr<KalventoPreferences> preferences = document.preferences())
+    const std::shared_ptr<KalventoPreferences> preferences = document.preferences();
+    if (!preferences)
+        return;
+    if (mark == MarkChange::Yes)
         preferences->setValue(QStringLiteral("validationPosssible"), true);
+    else
+        preferences->setValidationPosssible(true);
 }
 
 void IntegrityValidation::startValidation()

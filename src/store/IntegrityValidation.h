@@ -79,9 +79,10 @@ public:
     void validateIntegrety(const std::optional<QByteArray> &data);
 
     // Lets the check run on `document` from now on: its settings' "validationPosssible" becomes
-    // YES by key-value setting (so the archive is changed). Done when an archive read from a
-    // package gets its window, and before every closing save.
-    static void setValidationPossible(Document &document);
+    // YES, by key-value setting (the archive is changed) before every closing save, by a plain
+    // set when an archive read from a package gets its window.
+    enum class MarkChange { Yes, No };
+    static void setValidationPossible(Document &document, MarkChange mark = MarkChange::Yes);
 
     // Cancels every queued or running check of `document`.
     static void cancelChecks(const Document *document);

@@ -284,13 +284,17 @@ TEST_P(AutosaveTest, TheAutosaveTimerRunsOnlyWhenTheArchiveAsksForIt)
         return;
     EXPECT_DOUBLE_EQ(controller->autosaveTimer()->interval(), 360.0);
     advance(0.1);
-    ASSERT_TRUE(document->isDirty()) << "taking the lock and allowing validation changed the archive";
+    EXPECT_FALSE(document->isDirty()) << "opening alone changes nothing";
+    EXPECT_TRUE(databaseOnDisk(archive)[QStringLiteral("isAlreadyOpen")].toBool()) << "the lock is on disk at once";
+    document->updateChangeCount(BaseDocument::ChangeDone); // an edit
+    ASSERT_TRUE(document->isDirty());
     advance(359.0);
     EXPECT_TRUE(document->isDirty());
     advance(1.0);
     EXPECT_FALSE(document->isDirty()) << "saved by the timer";
     const PlistValue database = databaseOnDisk(archive);
     EXPECT_TRUE(database[QStringLiteral("isAlreadyOpen")].toBool()) << "the lock taken at opening is on disk";
+    EXPECT_EQ(database[QStringLiteral("companyData")].isData(), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, AutosaveTest, ::testing::Bool());

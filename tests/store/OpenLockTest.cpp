@@ -13,7 +13,7 @@ struct LockCase
     int kind;
     std::optional<int> answer; // 0 quit, 1 continue; nothing: no alert expected
     bool opens;
-    bool marked;                      // the reader took the lock
+    bool taken;                       // the reader took the lock (and wrote it to the disk)
     std::optional<QString> hostAfter; // in memory after reading
     bool openAfter;
 };
@@ -59,7 +59,13 @@ TEST_P(OpenLock, IsTakenCheckedOrHandedOver)
     EXPECT_EQ(bool(document), c.opens);
     EXPECT_EQ(alerts, c.answer ? 1 : 0);
     if (document) {
-        EXPECT_EQ(document->changeMarks, c.marked ? 1 : 0);
+        // The lock is on the disk at once, so opening alone marks nothing.
+        EXPECT_EQ(document->changeMarks, 0);
+        const PlistValue onDisk = readDatabase(package);
+        EXPECT_EQ(onDisk["isAlreadyOpen"].toBool(), c.taken || c.storedOpen);
+        EXPECT_EQ(onDisk["host"], c.taken        ? PlistValue(kMine)
+                                  : c.storedHost ? PlistValue(*c.storedHost)
+                                                 : PlistValue());
         EXPECT_EQ(document->host(), c.hostAfter);
         EXPECT_EQ(document->isAlreadyOpen(), c.openAfter);
     }

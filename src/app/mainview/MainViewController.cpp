@@ -5,22 +5,26 @@
 #include "app/DocumentWindowController.h"
 #include "app/mainview/DocumentRowImageCache.h"
 #include "app/mainview/DocumentSheet.h"
+#include "app/mainview/DocumentsArrayController.h"
 #include "app/mainview/DocumentsController.h"
 #include "app/mainview/GroupSheet.h"
 #include "app/mainview/GroupsController.h"
 #include "app/mainview/LayoutLocalizer.h"
 #include "app/mainview/ListCellLayouts.h"
 #include "app/mainview/MainSplitRules.h"
+#include "app/mainview/QXDragAndDropArrayController.h"
 #include "app/mainview/TagCompletion.h"
 #include "app/mainview/ToolbarActions.h"
 #include "app/mainview/ToolbarSegmentedControl.h"
 #include "app/mainview/export/MainViewExports.h"
 #include "app/mainview/folders/MonitoredFolderControls.h"
 #include "app/mainview/folders/StartupFolderImport.h"
+#include "app/mainview/import/ImportController.h"
 #include "controls/lists/QXGenericTableCellView.h"
 #include "controls/lists/QXTableView.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Dispatch.h"
+#include "platform/LocalFiles.h"
 #include "platform/Workspace.h"
 #include "store/ArchiveDeletion.h"
 #include "store/Document.h"
@@ -28,7 +32,6 @@
 #include "store/KalventoDocument.h"
 #include "store/KalventoGroup.h"
 #include "store/KalventoPreferences.h"
-#include "ui_AddBatchDocumentsSheet.h"
 #include "ui_FolderImportSheet.h"
 #include "ui_MainView.h"
 
@@ -73,8 +76,14 @@ MainViewController::MainViewController(QObject *parent)
     : MainView(parent)
     , m_groups(new GroupsController(this))
     , m_documents(new DocumentsController(this))
+    , m_import(new ImportController(this))
+    , m_groupsDrag(new QXDragAndDropArrayController(m_groups, m_documents, this))
+    , m_documentsDrag(new DocumentsArrayController(m_documents, this))
     , m_exports(new MainViewExports(this))
-{}
+{
+    m_groupsDrag->setFolderDropHandler([this](const QByteArray &path) { createFolderGroupFromFolderPath(path); });
+    m_groupsDrag->setDocumentMovedHandler([this] { updateDocumentsCount(); });
+}
 
 MainViewController::~MainViewController()
 {
@@ -157,7 +166,7 @@ QLineEdit *MainViewController::singleDocumentVoucherTextField() const
 }
 QLineEdit *MainViewController::batchDocumentsCommentTextField() const
 {
-    return m_batchUi ? m_batchUi->batchDocumentsCommentTextField : nullptr;
+    return m_import->batchSheet() ? m_import->batchSheet()->commentField() : nullptr;
 }
 QDialog *MainViewController::addGroupSheet() const
 {
@@ -169,17 +178,27 @@ QDialog *MainViewController::addDocumentSheet() const
 }
 QDialog *MainViewController::addBatchDocumentsSheet() const
 {
-    return m_batchSheet;
+    return m_import->batchSheet() ? m_import->batchSheet()->window() : nullptr;
+}
+
+BatchState &MainViewController::batch()
+{
+    return m_import->batch();
+}
+
+int MainViewController::batchArrayCount() const
+{
+    return m_import->batchArrayCount();
 }
 QDialog *MainViewController::folderImportSheet() const
 {
     return m_folderImportSheet;
 }
-QWidget *MainViewController::simpleDragAndDropView() const
+QXDragAndDropView *MainViewController::simpleDragAndDropView() const
 {
     return m_ui ? m_ui->simpleDragAndDropView : nullptr;
 }
-QWidget *MainViewController::folderDragAndDropView() const
+QXDragAndDropView *MainViewController::folderDragAndDropView() const
 {
     return m_ui ? m_ui->folderDragAndDropView : nullptr;
 }
@@ -217,8 +236,14 @@ QWidget *MainViewController::loadView()
               m_documents->arrangedObjects(), m_documents->selectionModel());
     m_ui->groupsTableView->setQlDelegate(this);
     m_ui->documentsTableView->setQlDelegate(this);
-    // The drop zone lies over the documents list and lets its clicks through.
-    m_ui->simpleDragAndDropView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QXDragAndDropView *zone : {m_ui->simpleDragAndDropView, m_ui->folderDragAndDropView}) {
+        zone->setDelegate(this);
+        zone->setDocumentsTableView(m_ui->documentsTableView);
+        zone->setGroupsTableView(m_ui->groupsTableView);
+    }
+    m_groupsDrag->setDocument(document());
+    m_groupsDrag->setTableViews(m_ui->groupsTableView, m_ui->documentsTableView);
+    m_documentsDrag->setTableView(m_ui->documentsTableView);
 
     m_ui->mainSplitView->setStretchFactor(0, 0);
     m_ui->mainSplitView->setStretchFactor(1, 1);
@@ -244,15 +269,13 @@ QWidget *MainViewController::loadView()
     for (QToolButton *help : {m_groupSheet->helpButton(), m_documentSheet->helpButton(), m_ui->helpButton})
         connect(help, &QToolButton::clicked, this, [this, help] { showHelpPopover(help); });
 
-    m_batchSheet = new SheetWindow(view);
-    m_batchUi = std::make_unique<Ui::AddBatchDocumentsSheet>();
-    m_batchUi->setupUi(m_batchSheet);
-    static_cast<SheetWindow *>(m_batchSheet.data())->setButtons(m_batchUi->batchOkButton, m_batchUi->batchCancelButton);
+    m_import->setUpSheets(view);
+    connect(m_import->batchSheet()->helpButton(), &QToolButton::clicked, this,
+            [this] { showHelpPopover(m_import->batchSheet()->helpButton()); });
     m_folderImportSheet = new SheetWindow(view);
     m_folderImportUi = std::make_unique<Ui::FolderImportSheet>();
     m_folderImportUi->setupUi(m_folderImportSheet);
     m_folderImportUi->folderImportStringLabel->setProperty("noLocalize", true);
-    LayoutLocalizer::localizeTreeAndFollow(m_batchSheet);
     LayoutLocalizer::localizeTreeAndFollow(m_folderImportSheet);
 
     connect(m_ui->addGroupButton, &QToolButton::clicked, this, [this] { addGroup(this); });
@@ -908,19 +931,28 @@ void MainViewController::doTheStartupFolderImport()
         m_startupFolderImport->doTheStartupFolderImport();
 }
 
-void MainViewController::addFolderGroup(QObject *) {}
+void MainViewController::addFolderGroup(QObject *)
+{
+    m_import->addFolderGroup();
+}
 void MainViewController::exportGroup(QObject *)
 {
     m_exports->exportGroup();
 }
 
-void MainViewController::addDocument(QObject *) {}
+void MainViewController::addDocument(QObject *)
+{
+    m_import->addDocument();
+}
 void MainViewController::createFileCopy(QObject *)
 {
     m_exports->createFileCopy();
 }
 
-void MainViewController::addBatchDocuments(QObject *) {}
+void MainViewController::addBatchDocuments(QObject *)
+{
+    m_import->addBatchDocuments();
+}
 void MainViewController::exportDocument(QObject *)
 {
     m_exports->exportDocument();
@@ -929,6 +961,27 @@ void MainViewController::exportDocument(QObject *)
 void MainViewController::exportLogAction(QObject *)
 {
     m_exports->exportLogAction();
+}
+
+void MainViewController::viewReceivedDroppedFiles(QXDragAndDropView *view, const QList<QByteArray> &paths)
+{
+    // The folder zone promises a group for a folder; files dropped there take the usual road.
+    if (view && view == folderDragAndDropView() && paths.size() == 1 &&
+        LocalFiles::kindAt(paths.first()) == LocalFiles::Kind::Directory &&
+        !LocalFiles::isFilePackageAtPath(paths.first()))
+        m_import->createFolderGroupFromFolderPath(paths.first());
+    else
+        m_import->receivedDroppedFiles(paths);
+}
+
+void MainViewController::addScanDocumentWithURL(const QUrl &url)
+{
+    m_import->addScanDocumentWithURL(url);
+}
+
+void MainViewController::createFolderGroupFromFolderPath(const QByteArray &path)
+{
+    m_import->createFolderGroupFromFolderPath(path);
 }
 
 // Saved selections ----------------------------------------------------------------------------

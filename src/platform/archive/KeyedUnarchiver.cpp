@@ -58,16 +58,6 @@ bool readVarint(const uchar *&cursor, const uchar *end, quint64 &value)
 // A stand-in for the size of a model object that initWithCoder fills.
 constexpr quint64 InstanceCost = 256;
 
-struct MappedFile
-{
-    QFile file;
-    uchar *bytes = nullptr;
-    ~MappedFile()
-    {
-        if (bytes)
-            file.unmap(bytes);
-    }
-};
 } // namespace
 
 class KeyedUnarchiver::Private
@@ -540,18 +530,16 @@ PlistValue KeyedUnarchiver::unarchiveObjectWithFile(const QString &path, const C
     const QFileInfo info(path);
     if (!info.isFile())
         return PlistValue();
-    auto mapped = std::make_shared<MappedFile>();
-    mapped->file.setFileName(path);
-    if (!mapped->file.open(QIODevice::ReadOnly))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return PlistValue();
-    const qint64 size = mapped->file.size();
-    if (size <= 0)
+    // Read into memory, never mapped: another program that truncates or replaces the file
+    // meanwhile must not be able to pull the bytes away under us. A file that shrinks while it
+    // is read comes out short, which the reader refuses as a truncated archive.
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
         return PlistValue();
-    mapped->bytes = mapped->file.map(0, size);
-    if (!mapped->bytes)
-        return PlistValue();
-    Private unarchiver(reinterpret_cast<const char *>(mapped->bytes), qsizetype(size), mapped, classMap);
-    return unarchiver.unarchive();
+    return unarchiveObjectWithData(bytes, classMap);
 }
 
 PlistValue KeyedUnarchiver::decodeObject(const QString &key)

@@ -25,8 +25,8 @@ public:
     // Data values of the result share `data`'s buffer when it owns one, and are copies when
     // it is borrowed (QByteArray::fromRawData).
     static PlistValue unarchiveObjectWithData(const QByteArray &data, const ClassMap &classMap = {});
-    // Maps the file into memory; data values of the result are views into the mapping,
-    // which stays alive as long as any of them does. Only regular files are read.
+    // Reads the whole file into memory (never mapped, so a file truncated by another program
+    // cannot crash us); data values of the result share that buffer. Only regular files are read.
     static PlistValue unarchiveObjectWithFile(const QString &path, const ClassMap &classMap = {});
 
     // For initWithCoder: the value recorded under `key` of the object being decoded,
