@@ -2,6 +2,7 @@
 
 #include "app/Alert.h"
 #include "app/ArchiveActions.h"
+#include "app/DocumentAlerts.h"
 #include "app/MainMenu.h"
 #include "app/MainView.h"
 #include "app/QXTitlebarViewController.h"
@@ -11,6 +12,7 @@
 #include "app/Updater.h"
 #include "app/WelcomeDuration.h"
 #include "app/WelcomeView.h"
+#include "app/WindowCascade.h"
 #include "app/preferences/Preferences.h"
 #include "controls/QXBrisvelProgress.h"
 #include "controls/QXViewSwappableBox.h"
@@ -93,8 +95,10 @@ DocumentWindowController *DocumentWindowController::forDocument(const Document *
 
 void DocumentWindowController::showWindow()
 {
-    if (!m_window)
+    if (!m_window) {
         loadWindow();
+        WindowCascade::placeNewWindow(m_window);
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -156,6 +160,8 @@ void DocumentWindowController::windowControllerDidLoadNib()
     }
     const bool wasRead = m_document->isInitialDataCreated();
     if (wasRead) {
+        if (m_document->isDatabaseSealBroken())
+            DocumentAlerts::presentBrokenDatabaseSeal(m_document->fileURL().toLocalFile(), m_window);
         // A plain set: the open lock is on the disk already, so opening alone changes nothing.
         IntegrityValidation::setValidationPossible(*m_document, IntegrityValidation::MarkChange::No);
     } else {

@@ -102,14 +102,6 @@ void IntegrityValidation::setIsDataInteger(bool value)
     emit isDataIntegerChanged();
 }
 
-void IntegrityValidation::setIsValidBOOL(bool value)
-{
-    if (value == m_isValidBOOL)
-        return;
-    m_isValidBOOL = value;
-    emit isValidBOOLChanged();
-}
-
 void IntegrityValidation::setValidationPossible(Document &document, MarkChange mark)
 {
     const std::shared_ptr<KalventoPreferences> preferences = document.preferences();

@@ -1,4 +1,5 @@
 #include "app/mainview/MainViewController.h"
+#include "app/mainview/popovers/PopoverPresenter.h"
 
 #include "app/Alert.h"
 #include "app/ArchiveActions.h"
@@ -277,6 +278,7 @@ QWidget *MainViewController::loadView()
     m_folderImportUi->setupUi(m_folderImportSheet);
     m_folderImportUi->folderImportStringLabel->setProperty("noLocalize", true);
     LayoutLocalizer::localizeTreeAndFollow(m_folderImportSheet);
+    new PopoverPresenter(this);
 
     connect(m_ui->addGroupButton, &QToolButton::clicked, this, [this] { addGroup(this); });
     connect(m_ui->searchButton, &QToolButton::clicked, this,
@@ -306,7 +308,7 @@ QWidget *MainViewController::loadView()
         m_ui->toolbarButtonView->installEventFilter(this);
     const std::shared_ptr<KalventoPreferences> preferences = document() ? document()->preferences() : nullptr;
     if (!preferences || !preferences->isSetupDone()) {
-        dispatchAfter(0.36, this, [this] {
+        dispatchAfter(titleFocusDelay, this, [this] {
             if (!m_ui)
                 return;
             m_ui->containerTitleTextField->setFocus(Qt::OtherFocusReason);
@@ -359,7 +361,7 @@ void MainViewController::viewActions()
     updateSplitLimits();
     alignToolbarButtonView();
     applySortDescriptor();
-    dispatchAfter(0.72, this, [this] { doTheStartupFolderImport(); });
+    dispatchAfter(startupFolderImportDelay, this, [this] { doTheStartupFolderImport(); });
 }
 
 void MainViewController::setupToolbar()
@@ -432,7 +434,7 @@ void MainViewController::letsDoIt()
     archive->preferences()->setValue(QStringLiteral("isSetupDone"), true);
     m_ui->letsDoItButton->hide();
     QPointer<Document> guarded(archive);
-    dispatchAfter(0.36, this, [guarded] {
+    dispatchAfter(setupDoneSaveDelay, this, [guarded] {
         if (guarded)
             guarded->saveDocument();
     });
@@ -489,7 +491,7 @@ void MainViewController::selectSearchResultForKalventoDocument(const std::shared
 {
     if (!result)
         return;
-    dispatchAfter(0.03, this, [this, result] {
+    dispatchAfter(searchResultDelay, this, [this, result] {
         const KalventoGroup *owner = result->group();
         const QString parentID = owner ? owner->uniqueID() : QString();
         const QList<std::shared_ptr<KalventoGroup>> groups = m_groups->arrangedGroups();
@@ -567,7 +569,7 @@ void MainViewController::generateQuickLookForDocument(KalventoDocument *)
     }
     QXPreviewPanel *panel = QXPreviewPanel::sharedPreviewPanel();
     panel->updateController(this);
-    panel->makeKeyAndOrderFront();
+    panel->makeKeyAndOrderFront(m_ui ? view()->window() : nullptr);
     panel->reloadData();
 }
 

@@ -37,8 +37,9 @@ void TextExtractorRegistry::add(std::unique_ptr<TextExtractor> extractor)
 
 const TextExtractor *TextExtractorRegistry::extractorFor(const QString &extension) const
 {
+    const QString lowerCase = extension.toLower();
     for (const auto &extractor : m_extractors) {
-        if (extractor->canExtract(extension))
+        if (extractor->canExtract(lowerCase))
             return extractor.get();
     }
     return nullptr;

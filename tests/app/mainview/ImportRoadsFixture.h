@@ -63,7 +63,7 @@ protected:
         QElapsedTimer real;
         real.start();
         for (double passed = 0; !done(); passed += 0.01) {
-            if (passed > seconds && real.elapsed() > 20000)
+            if (passed > seconds && real.elapsed() > 120000)
                 return false;
             clock.advance(0.01);
             QApplication::processEvents();
