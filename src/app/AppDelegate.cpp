@@ -52,13 +52,6 @@ std::function<void()> &localizerPresenter()
     return presenter;
 }
 
-// The refusal of an archive whose lock the user did not take over: the program is ending.
-bool isOpenLockRefusal(const DocumentError &error)
-{
-    return error.domain == DocumentError::brannocDomain() && error.code == DocumentError::brannocCode &&
-           error.localizedDescription == localizedString(QStringLiteral("Warning!"));
-}
-
 // A web address from the localisation table; nothing for a key without one.
 QUrl webAddress(const QString &key)
 {
@@ -142,8 +135,8 @@ bool AppDelegate::applicationShouldOpenUntitledFile()
         url, true, [this, url](BaseDocument *, bool, const std::optional<DocumentError> &error) {
             if (!error)
                 return;
-            qWarning("Unable to open document: %s", qPrintable(error->localizedDescription));
-            if (isOpenLockRefusal(*error))
+            qWarning("Unable to open document: %s", qPrintable(error->logText()));
+            if (error->isLockRefused())
                 m_lockQuitChosen = true;
             reopeningFailed(url, *error);
         });
@@ -185,10 +178,9 @@ bool AppDelegate::applicationOpenFile(const QString &path)
         QUrl::fromLocalFile(cleaned), true,
         [this, cleaned](BaseDocument *document, bool wasAlreadyOpen, const std::optional<DocumentError> &error) {
             if (error) {
-                qWarning("Unable to open document: %s, %s", qPrintable(cleaned),
-                         qPrintable(error->localizedDescription));
+                qWarning("Unable to open document: %s, %s", qPrintable(cleaned), qPrintable(error->logText()));
                 // After the lock warning the user chose to quit; the warning said it all.
-                if (isOpenLockRefusal(*error))
+                if (error->isLockRefused())
                     m_lockQuitChosen = true;
                 else
                     presentAboveOpenedWindows([error = *error, cleaned](QWidget *window) {

@@ -5,6 +5,7 @@
 #include "store/FileWrapper.h"
 
 #include <QFileInfo>
+#include <QtDebug>
 
 BaseDocument::BaseDocument(QObject *parent) : QObject(parent) {}
 
@@ -65,9 +66,13 @@ void BaseDocument::saveToURL(const QUrl &url, const QString &typeName, SaveOpera
     }
     QString reason;
     if (!url.isLocalFile() || !wrapper->writeToPath(url.toLocalFile(), &reason)) {
-        DocumentError saveError = DocumentError::archiveError(QStringLiteral("DOCUMENT_SAVE_ERROR."), QString(),
-                                                              QStringLiteral("DOCUMENT_SAVE_ERROR_HINT"));
+        DocumentError saveError = DocumentError::archiveError(
+            DocumentError::Reason::SaveFailed, QStringLiteral("DOCUMENT_SAVE_ERROR."), QString(),
+            QStringLiteral("DOCUMENT_SAVE_ERROR_HINT"),
+            url.isLocalFile() ? QStringLiteral("writing \"%1\" failed").arg(url.toLocalFile())
+                              : QStringLiteral("\"%1\" is no local file").arg(url.toString()));
         saveError.localizedFailureReason = reason;
+        qWarning("Unable to save document: %s", qPrintable(saveError.logText()));
         finish(saveError);
         return;
     }
