@@ -2,6 +2,7 @@
 
 #include "app/Alert.h"
 #include "app/ArchiveActions.h"
+#include "app/DocumentAlerts.h"
 #include "app/MainMenu.h"
 #include "app/MainView.h"
 #include "app/QXTitlebarViewController.h"
@@ -11,6 +12,7 @@
 #include "app/Updater.h"
 #include "app/WelcomeDuration.h"
 #include "app/WelcomeView.h"
+#include "app/WindowCascade.h"
 #include "app/preferences/Preferences.h"
 #include "controls/QXBrisvelProgress.h"
 #include "controls/QXViewSwappableBox.h"
@@ -20,8 +22,10 @@
 #include "platform/Dispatch.h"
 #include "store/Document.h"
 #include "store/DocumentController.h"
+#include "store/IntegrityValidation.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoPreferences.h"
+#include "store/OpenLock.h"
 #include "store/Seal.h"
 #include "ui_Document.h"
 
@@ -91,8 +95,10 @@ DocumentWindowController *DocumentWindowController::forDocument(const Document *
 
 void DocumentWindowController::showWindow()
 {
-    if (!m_window)
+    if (!m_window) {
         loadWindow();
+        WindowCascade::placeNewWindow(m_window);
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -154,6 +160,8 @@ void DocumentWindowController::windowControllerDidLoadNib()
     }
     const bool wasRead = m_document->isInitialDataCreated();
     if (wasRead) {
+        if (m_document->isDatabaseSealBroken())
+            DocumentAlerts::presentBrokenDatabaseSeal(m_document->fileURL().toLocalFile(), m_window);
         // A plain set: the open lock is on the disk already, so opening alone changes nothing.
         if (const std::shared_ptr<KalventoPreferences> preferences = m_document->preferences())
             preferences->setValidationPosssible(true);
@@ -285,24 +293,6 @@ void DocumentWindowController::updateWindowTitle()
     m_window->setWindowModified(m_documentEdited);
 }
 
-void DocumentWindowController::setValidationPossible()
-{
-    if (const std::shared_ptr<KalventoPreferences> preferences = m_document->preferences())
-        preferences->setValue(QStringLiteral("validationPosssible"), true);
-}
-
-void DocumentWindowController::releaseOpenLock()
-{
-    m_document->setHost(QString(""));
-    m_document->setIsAlreadyOpen(false);
-}
-
-void DocumentWindowController::retakeOpenLock()
-{
-    m_document->setHost(Document::thisComputerLockText());
-    m_document->setIsAlreadyOpen(true);
-}
-
 void DocumentWindowController::shouldCloseWindowController()
 {
     if (m_closeScheduled || m_closed)
@@ -315,15 +305,15 @@ void DocumentWindowController::shouldCloseWindowController()
             finishClosing();
             return;
         }
-        releaseOpenLock();
-        setValidationPossible();
+        OpenLock::release(*m_document);
+        IntegrityValidation::setValidationPossible(*m_document);
         std::optional<DocumentError> failure;
         m_document->saveDocument([&failure](const std::optional<DocumentError> &error) { failure = error; });
         m_document->updateChangeCount(BaseDocument::ChangeDone);
         if (failure) {
             // The archive stays open with its changes; it is still ours.
             m_closeScheduled = false;
-            retakeOpenLock();
+            OpenLock::thisComputer().applyTo(*m_document);
             if (failure->isChangedOnDisk())
                 SaveConflictAlert::present(m_document, m_window);
             else if (!failure->isUserCancelled())

@@ -127,9 +127,6 @@ signals:
 private:
     bool isEnabled(MenuAction action, bool forToolbar) const;
     void loadWindow();
-    void setValidationPossible();
-    void releaseOpenLock();
-    void retakeOpenLock();
     void finishClosing();
     void updateWindowTitle();
     void autosaveTimerFired();

@@ -35,8 +35,9 @@ public:
     virtual void exportDocument(QObject *sender) = 0;
     // The complete audit log as a PDF; a view without it beeps.
     virtual void exportLogAction(QObject *sender);
-    // Menu enabling by the view's action name ("addDocument:"); the toolbar asks with its
-    // window counted as key.
+    // Menu enabling by the view's action name ("exportDocument:", "createFileCopy:", ...);
+    // a view without rules of its own enables everything. The toolbar asks with its window
+    // counted as key.
     virtual bool validateUserInterfaceItem(const QString &action) const;
     virtual bool validateToolbarItem(const QString &action) const;
 

@@ -1,4 +1,5 @@
 #include "app/mainview/MainViewController.h"
+#include "app/mainview/popovers/PopoverPresenter.h"
 
 #include "app/Alert.h"
 #include "app/ArchiveActions.h"
@@ -26,6 +27,7 @@
 #include "platform/Dispatch.h"
 #include "platform/LocalFiles.h"
 #include "platform/Workspace.h"
+#include "store/ArchiveDeletion.h"
 #include "store/Document.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoDocument.h"
@@ -277,6 +279,7 @@ QWidget *MainViewController::loadView()
     m_folderImportUi->setupUi(m_folderImportSheet);
     m_folderImportUi->folderImportStringLabel->setProperty("noLocalize", true);
     LayoutLocalizer::localizeTreeAndFollow(m_folderImportSheet);
+    new PopoverPresenter(this);
 
     connect(m_ui->addGroupButton, &QToolButton::clicked, this, [this] { addGroup(this); });
     connect(m_ui->searchButton, &QToolButton::clicked, this,
@@ -567,7 +570,7 @@ void MainViewController::generateQuickLookForDocument(KalventoDocument *)
     }
     QXPreviewPanel *panel = QXPreviewPanel::sharedPreviewPanel();
     panel->updateController(this);
-    panel->makeKeyAndOrderFront();
+    panel->makeKeyAndOrderFront(m_ui ? view()->window() : nullptr);
     panel->reloadData();
 }
 
@@ -610,6 +613,14 @@ QString MainViewController::previewPanelPreviewItemPathAtIndex(QXPreviewPanel *,
 {
     const std::shared_ptr<KalventoDocument> selected = currentDocument();
     return selected ? selected->previewItemURL().toLocalFile() : QString();
+}
+
+QString MainViewController::previewPanelPreviewItemWarningAtIndex(QXPreviewPanel *, int)
+{
+    const std::shared_ptr<KalventoDocument> selected = currentDocument();
+    const RowImage *tested = selected ? m_documents->rowImages()->rowImage(selected.get()) : nullptr;
+    const bool corrupted = tested ? tested->corrupted : selected && selected->isFileCorrupted();
+    return corrupted ? localizedString(QStringLiteral("RECORD_SEAL_BROKEN_TOOLTIP")) : QString();
 }
 
 bool MainViewController::previewPanelHandleEvent(QXPreviewPanel *, QKeyEvent *event)
@@ -795,19 +806,6 @@ void MainViewController::cancelAddGroupSheet()
     m_groupSheet->end(0);
 }
 
-namespace {
-bool holdsLock(const KalventoGroup &group)
-{
-    if (group.isLocked())
-        return true;
-    for (const auto &item : group.documents()) {
-        if (item->isLocked())
-            return true;
-    }
-    return false;
-}
-} // namespace
-
 void MainViewController::deleteGroup(QObject *)
 {
     const std::shared_ptr<KalventoGroup> group = currentGroup();
@@ -815,7 +813,7 @@ void MainViewController::deleteGroup(QObject *)
         QApplication::beep();
         return;
     }
-    if (holdsLock(*group)) {
+    if (!ArchiveDeletion::mayDeleteGroup(*group)) {
         Alert(Alert::Style::Critical, localizedString(QStringLiteral("ERROR!")),
               localizedString(QStringLiteral("DELETE_GROUP_IMPOSSIBLE_ALERT")), {localizedString(QStringLiteral("OK"))})
             .beginSheetModalForWindow(archiveWindow(), nullptr);
@@ -827,29 +825,13 @@ void MainViewController::deleteGroup(QObject *)
           localizedString(QStringLiteral("DELETE_GROUP_ALERT")),
           {localizedString(QStringLiteral("OK")), localizedString(QStringLiteral("Cancel"))})
         .beginSheetModalForWindow(archiveWindow(), [self, group](int button) {
-            if (!self || button != 0 || !self->document())
-                return;
-            const int index = self->m_groups->arrangedIndexOfObject(group.get());
-            // Still there and still without locks: nothing else ran while the alert was open.
-            if (index < 0 || holdsLock(*group))
-                return;
-            for (const auto &item : group->documents()) {
-                self->appendToDeleteIDSArray(item->uniqueID());
-                self->writeLogEntry(*item, 1);
-            }
-            self->m_groups->removeObjectAtArrangedObjectIndex(index);
-            self->markChanged();
+            // The archive checks again: something may have locked the group meanwhile.
+            if (self && button == 0 && self->document())
+                ArchiveDeletion::deleteGroup(*self->document(), *group);
         });
 }
 
 // Documents -----------------------------------------------------------------------------------
-
-void MainViewController::appendToDeleteIDSArray(const QString &uniqueID)
-{
-    QStringList ids = document()->deleteIDSArray();
-    ids.append(uniqueID);
-    document()->setDeleteIDSArray(ids);
-}
 
 void MainViewController::writeLogEntry(KalventoDocument &item, int kind)
 {
@@ -892,8 +874,7 @@ void MainViewController::deleteDocument(QObject *)
         QApplication::beep();
         return;
     }
-    const KalventoGroup *owner = item->group();
-    if (item->isLocked() || (owner && owner->isLocked())) {
+    if (!ArchiveDeletion::mayDeleteDocument(*item)) {
         Alert(Alert::Style::Critical, localizedString(QStringLiteral("ERROR!")),
               localizedString(QStringLiteral("DELETE_DOCUMENT_IMPOSSIBLE_ALERT")),
               {localizedString(QStringLiteral("OK"))})
@@ -905,16 +886,8 @@ void MainViewController::deleteDocument(QObject *)
           localizedString(QStringLiteral("DELETE_DOCUMENT_ALERT")),
           {localizedString(QStringLiteral("OK")), localizedString(QStringLiteral("Cancel"))})
         .beginSheetModalForWindow(archiveWindow(), [self, item](int button) {
-            if (!self || button != 0 || !self->document())
-                return;
-            const std::shared_ptr<KalventoGroup> group = self->m_documents->group();
-            const int index = self->m_documents->arrangedIndexOfObject(item.get());
-            if (!group || index < 0 || item->isFileLocked())
-                return;
-            self->appendToDeleteIDSArray(item->uniqueID());
-            self->writeLogEntry(*item, 1);
-            self->m_documents->removeObjectAtArrangedObjectIndex(index);
-            self->markChanged();
+            if (self && button == 0 && self->document())
+                ArchiveDeletion::deleteDocument(*self->document(), *item);
         });
 }
 

@@ -135,6 +135,7 @@ public:
     void endPreviewPanelControl(QXPreviewPanel *panel) override;
     int numberOfPreviewItemsInPreviewPanel(QXPreviewPanel *panel) override;
     QString previewPanelPreviewItemPathAtIndex(QXPreviewPanel *panel, int index) override;
+    QString previewPanelPreviewItemWarningAtIndex(QXPreviewPanel *panel, int index) override;
     bool previewPanelHandleEvent(QXPreviewPanel *panel, QKeyEvent *event) override;
 
     // The split view.
@@ -218,7 +219,6 @@ private:
     void performToolbarItem(MenuAction action);
     void showContainer();
     void writeLogEntry(KalventoDocument &document, int kind);
-    void appendToDeleteIDSArray(const QString &uniqueID);
     QImage rowImageOf(KalventoDocument *document) const;
 
     std::unique_ptr<Ui::MainView> m_ui;
