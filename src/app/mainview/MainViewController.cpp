@@ -31,6 +31,7 @@
 #include "store/Document.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoDocument.h"
+#include "store/KalventoDocumentRecord.h"
 #include "store/KalventoGroup.h"
 #include "store/KalventoPreferences.h"
 #include "ui_FolderImportSheet.h"
@@ -841,6 +842,9 @@ void MainViewController::writeLogEntry(KalventoDocument &item, int kind)
 QImage MainViewController::rowImageOf(KalventoDocument *item) const
 {
     const RowImage *image = m_documents->rowImages()->rowImage(item);
+    // A document just imported has no row image yet: its thumbnail is read at once.
+    if (!image && item)
+        return KalventoDocumentRecord::quickLook(*item);
     return image ? image->thumbnail : QImage();
 }
 
