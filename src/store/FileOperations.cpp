@@ -14,6 +14,8 @@
 namespace {
 std::atomic<int> g_count{0};
 std::atomic<int> g_failAt{0};
+std::atomic<int> g_stopAfter{0};
+std::atomic<bool> g_atomicExchange{true};
 
 QByteArray native(const QString &path)
 {
@@ -62,7 +64,25 @@ struct FileDescriptor
 void FileOperations::failAtOperation(int n)
 {
     g_count = 0;
+    g_stopAfter = 0;
     g_failAt = n;
+}
+
+void FileOperations::stopAfterOperation(int n)
+{
+    g_count = 0;
+    g_failAt = 0;
+    g_stopAfter = n;
+}
+
+void FileOperations::setAtomicExchangeAvailable(bool available)
+{
+    g_atomicExchange = available;
+}
+
+QString FileOperations::exchangeAsideName(const QString &path)
+{
+    return path + QStringLiteral(".kvtswap");
 }
 
 int FileOperations::operationCount()
@@ -78,7 +98,7 @@ void FileOperations::resetOperationCount()
 bool FileOperations::step(QString *error)
 {
     const int count = ++g_count;
-    if (g_failAt > 0 && count == g_failAt) {
+    if ((g_failAt > 0 && count == g_failAt) || (g_stopAfter > 0 && count > g_stopAfter)) {
         if (error)
             *error = QStringLiteral("Simulated failure of file operation %1").arg(count);
         errno = EIO;
@@ -186,21 +206,35 @@ bool FileOperations::exchange(const QString &a, const QString &b, QString *error
 {
     if (!step(error))
         return false;
-    if (::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(), RENAME_EXCHANGE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return fail(error, QStringLiteral("Cannot exchange"), a);
-    // No atomic exchange on this file system: three renames, putting `b` back on failure.
-    const QString aside = b + QStringLiteral(".kvtswap");
-    if (::rename(native(b).constData(), native(aside).constData()) != 0)
+    if (g_atomicExchange) {
+        if (::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(), RENAME_EXCHANGE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return fail(error, QStringLiteral("Cannot exchange"), a);
+    }
+    // No atomic exchange on this file system: three renames, putting `b` back on failure. A
+    // crash between them leaves `b`'s old version under its aside name, which
+    // PackageWriter::recoverInterruptedSave() puts back when the archive is next opened.
+    const QString aside = exchangeAsideName(b);
+    if (exists(aside))
+        return fail(error, QStringLiteral("Leftover of an interrupted save"), aside, EEXIST);
+    const auto counted = [](const QString &from, const QString &to, QString *stepError) {
+        return step(stepError) && ::rename(native(from).constData(), native(to).constData()) == 0;
+    };
+    if (!counted(b, aside, error))
         return fail(error, QStringLiteral("Cannot rename"), b);
-    if (::rename(native(a).constData(), native(b).constData()) != 0) {
+    if (!counted(a, b, error)) {
         const int code = errno;
-        ::rename(native(aside).constData(), native(b).constData());
+        counted(aside, b, nullptr);
         return fail(error, QStringLiteral("Cannot rename"), a, code);
     }
-    if (::rename(native(aside).constData(), native(a).constData()) != 0)
-        return fail(error, QStringLiteral("Cannot rename"), aside);
+    if (!counted(aside, a, error)) {
+        const int code = errno;
+        // Undone, so that `a` and `b` are as they were.
+        if (counted(b, a, nullptr))
+            counted(aside, b, nullptr);
+        return fail(error, QStringLiteral("Cannot rename"), aside, code);
+    }
     return true;
 }
 
