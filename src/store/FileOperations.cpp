@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,13 @@ std::atomic<int> g_count{0};
 std::atomic<int> g_failAt{0};
 std::atomic<int> g_stopAfter{0};
 std::atomic<bool> g_atomicExchange{true};
+std::function<void(const QString &)> g_trace;
+
+void trace(const QString &event)
+{
+    if (g_trace)
+        g_trace(event);
+}
 
 QByteArray native(const QString &path)
 {
@@ -73,6 +81,11 @@ void FileOperations::stopAfterOperation(int n)
     g_count = 0;
     g_failAt = 0;
     g_stopAfter = n;
+}
+
+void FileOperations::setTrace(std::function<void(const QString &event)> trace)
+{
+    g_trace = std::move(trace);
 }
 
 void FileOperations::setAtomicExchangeAvailable(bool available)
@@ -140,6 +153,8 @@ bool FileOperations::writeFile(const QString &path, const QByteArray &contents, 
         return fail(error, QStringLiteral("Cannot write file"), path);
     if (flush == Flush::Now && (!step(error) || ::fsync(file.fd) != 0))
         return fail(error, QStringLiteral("Cannot flush file"), path);
+    if (flush == Flush::Now)
+        trace(QStringLiteral("flushed ") + path);
     if (!step(error) || ::close(file.release()) != 0)
         return fail(error, QStringLiteral("Cannot close file"), path);
     return true;
@@ -179,6 +194,8 @@ bool FileOperations::copyFile(const QString &source, const QString &path, QStrin
     }
     if (flush == Flush::Now && (!step(error) || ::fsync(out.fd) != 0))
         return fail(error, QStringLiteral("Cannot flush file"), path);
+    if (flush == Flush::Now)
+        trace(QStringLiteral("flushed ") + path);
     if (!step(error) || ::close(out.release()) != 0)
         return fail(error, QStringLiteral("Cannot close file"), path);
     return true;
@@ -199,6 +216,7 @@ bool FileOperations::rename(const QString &from, const QString &to, QString *err
         return false;
     if (::rename(native(from).constData(), native(to).constData()) != 0)
         return fail(error, QStringLiteral("Cannot rename"), from);
+    trace(QStringLiteral("renamed ") + from + QStringLiteral(" to ") + to);
     return true;
 }
 
@@ -246,6 +264,7 @@ bool FileOperations::syncDirectory(const QString &path, QString *error)
     dir.fd = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir.fd < 0 || ::fsync(dir.fd) != 0)
         return fail(error, QStringLiteral("Cannot flush folder"), path);
+    trace(QStringLiteral("flushed ") + path);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // The file-system steps of the package writer, each answering false with an error text.
 // Nothing here follows a symbolic link at the last component.
@@ -44,6 +45,9 @@ public:
     // A crash for tests: every counted operation after the `n`th from now fails, the steps
     // that would clean up included (0: none).
     static void stopAfterOperation(int n);
+    // For tests: each file or folder flushed ("flushed <path>") and each rename ("renamed <from>
+    // to <to>"), as it happens on this thread; nothing to stop.
+    static void setTrace(std::function<void(const QString &event)> trace);
     // For tests: behave as on a file system without an atomic exchange.
     static void setAtomicExchangeAvailable(bool available);
     // Counted operations since the last failAtOperation() or resetOperationCount().

@@ -332,3 +332,36 @@ TEST_F(ExchangeFallbackTest, ASaveOverAnExistingPackageIsWholeAfterAFailureOrACr
 }
 
 } // namespace
+
+namespace {
+
+// A new record gets its name only when everything in it has reached the disk: a crash can
+// leave a half-written record only under a temporary name, which nobody reads.
+TEST_F(PackageWriterTest, ANewRecordIsFlushedWholeBeforeItIsRenamedIntoPlace)
+{
+    QStringList events;
+    FileOperations::setTrace([&events](const QString &event) { events.append(event); });
+    ASSERT_TRUE(openAndEdit(m_package)->writeToPath(m_package, nullptr));
+    FileOperations::setTrace({});
+
+    const QString target = m_package + QStringLiteral("/Files/C");
+    const auto renameTo = [&events](const QString &to) {
+        for (qsizetype i = 0; i < events.size(); ++i)
+            if (events[i].startsWith(QLatin1String("renamed ")) && events[i].endsWith(QStringLiteral(" to ") + to))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype renamed = renameTo(target);
+    ASSERT_GE(renamed, 0) << qPrintable(events.join('\n'));
+    const QString temporary = events[renamed].section(QLatin1Char(' '), 1, 1);
+    const QStringList before = events.mid(0, renamed);
+    EXPECT_TRUE(before.contains(QStringLiteral("flushed ") + temporary + QStringLiteral("/Letter")));
+    EXPECT_TRUE(before.contains(QStringLiteral("flushed ") + temporary)) << "its folder, too";
+    // And the new name itself is flushed before the database that refers to it is replaced.
+    const qsizetype database = renameTo(m_package + QStringLiteral("/Kalvento.kvtdb"));
+    ASSERT_GT(database, renamed);
+    EXPECT_TRUE(events.mid(renamed, database - renamed)
+                    .contains(QStringLiteral("flushed ") + m_package + QStringLiteral("/Files")));
+}
+
+} // namespace
