@@ -1,8 +1,13 @@
 // The exports' PDFs at two sizes: the complete audit log of 1,000 and 20,000 entries (each
 // entry's record read and tested against its seal), and the summary of a folder export of
-// 500 and 10,000 documents. Twenty times the entries should cost no more than 22 times.
+// 500 and 10,000 documents. Twenty times the entries should cost no more than 21 times. The
+// complete log of 20,000 entries is also measured against the same text printed from one
+// QTextDocument to a PDF writer of the same settings, in the same run.
 #include "export/AuditLogPDF.h"
 #include "export/ExportSummary.h"
+#include "export/printing/PrinterAttributedString.h"
+#include "export/printing/PrinterItem.h"
+#include "export/printing/PrinterPage.h"
 #include "platform/BundleFonts.h"
 #include "platform/archive/KeyedArchiver.h"
 #include "store/AuditLog.h"
@@ -14,14 +19,21 @@
 #include "store/Seal.h"
 #include "store/StoredFileRecord.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -105,10 +117,79 @@ private:
     Document m_document;
 };
 
+// Printing reads the archive and changes nothing, so each size is built once.
+std::map<int, std::unique_ptr<LogArchive>> &logArchives()
+{
+    static std::map<int, std::unique_ptr<LogArchive>> archives;
+    return archives;
+}
+
+LogArchive &logArchive(int entries)
+{
+    std::unique_ptr<LogArchive> &archive = logArchives()[entries];
+    if (!archive)
+        archive = std::make_unique<LogArchive>(entries);
+    return *archive;
+}
+
 Figures printLog(int entries)
 {
-    LogArchive archive(entries);
+    LogArchive &archive = logArchive(entries);
     return measure([&] { return AuditLogPDF::pdfDocument(archive.document(), QDateTime::currentDateTimeUtc()); });
+}
+
+// The same text as the log's items, in one QTextDocument laid out on A4 pages between the
+// same margins and drawn page by page into one PDF.
+Figures printLogBaseline(int entries)
+{
+    const std::vector<std::unique_ptr<PrinterItem>> items = AuditLogPDF::printerItems(logArchive(entries).document());
+    return measure([&] {
+        const QSizeF page(595, 842);
+        const QRectF body(72, 72, 595 - 72 - 40, 842 - 72 - 60);
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        PrinterPage::preparePDFWriter(writer, page);
+        QTextDocument document;
+        document.setUndoRedoEnabled(false);
+        document.setDocumentMargin(0);
+        document.documentLayout()->setPaintDevice(&writer);
+        document.setPageSize(body.size());
+        QTextCursor cursor(&document);
+        // One edit block, so that the text is laid out once, when it is complete.
+        cursor.beginEditBlock();
+        bool first = true;
+        for (const auto &item : items) {
+            if (!first)
+                cursor.insertBlock();
+            first = false;
+            for (const auto &run : item->attributedString().runs()) {
+                const QStringList paragraphs = run.text.split(QLatin1Char('\n'));
+                for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+                    if (i > 0)
+                        cursor.insertBlock();
+                    cursor.insertText(paragraphs[i], run.charFormat);
+                }
+            }
+        }
+        cursor.endEditBlock();
+        const int pages = document.pageCount();
+        QPainter painter(&writer);
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                writer.newPage();
+            painter.save();
+            painter.translate(body.left(), body.top() - i * body.height());
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = QRectF(0, i * body.height(), body.width(), body.height());
+            painter.setClipRect(context.clip);
+            document.documentLayout()->draw(&painter, context);
+            painter.restore();
+        }
+        painter.end();
+        return data;
+    });
 }
 
 Figures printSummary(int count)
@@ -151,7 +232,7 @@ void report(const char *what, int smallCount, const Figures &small, int largeCou
         std::printf("%s %6d: %6lld KB; CPU %8.0f ms; wall %8lld ms\n", what, count, qlonglong(f.bytes / 1024), f.cpuMs,
                     f.wallMs);
     std::printf("%s ratio %d/%d (CPU): %.2f (target <= %.0f)\n", what, largeCount, smallCount,
-                large.cpuMs / std::max(1.0, small.cpuMs), 1.1 * largeCount / smallCount);
+                large.cpuMs / std::max(1.0, small.cpuMs), 1.05 * largeCount / smallCount);
     std::printf("%s ratio %d/%d (wall): %.2f\n", what, largeCount, smallCount,
                 double(large.wallMs) / double(std::max<qint64>(1, small.wallMs)));
 }
@@ -169,9 +250,22 @@ int main(int argc, char **argv)
 
     const auto [smallLog, largeLog] = compare([] { return printLog(1000); }, [] { return printLog(20000); });
     report("audit log", 1000, smallLog, 20000, largeLog);
+    // The baseline and the engine take turns as well; each keeps its best of two.
+    Figures baseline = printLogBaseline(20000);
+    Figures engine = largeLog;
+    for (int round = 0; round < 1; ++round) {
+        const Figures again = printLogBaseline(20000);
+        if (again.cpuMs < baseline.cpuMs)
+            baseline = again;
+    }
+    std::printf("audit log 20000 vs one QTextDocument: %6lld KB; CPU %8.0f ms; wall %8lld ms\n",
+                qlonglong(baseline.bytes / 1024), baseline.cpuMs, baseline.wallMs);
+    std::printf("audit log ratio engine/QTextDocument (CPU): %.2f (target <= 1.5)\n",
+                engine.cpuMs / std::max(1.0, baseline.cpuMs));
 
     const auto [smallSummary, largeSummary] =
         compare([] { return printSummary(500); }, [] { return printSummary(10000); });
     report("summary  ", 500, smallSummary, 10000, largeSummary);
+    logArchives().clear();
     return 0;
 }

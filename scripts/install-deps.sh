@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-image-formats-plugins libqt6svg6 qt6-svg-dev qt6-l10n-tools
   # libraries
   libssl-dev libpoppler-qt6-dev libtesseract-dev libzip-dev libuchardet-dev
-  libheif-dev libsane-dev libboost-dev
+  libheif-dev libsane-dev libsane1 libboost-dev
   # run-time tools and data
   poppler-utils tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu catdoc unrtf
   shared-mime-info adwaita-icon-theme fonts-dejavu-core fonts-dejavu-extra attr sane-utils

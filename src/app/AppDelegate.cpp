@@ -15,6 +15,7 @@
 #include "store/Document.h"
 #include "store/DocumentController.h"
 #include "store/DocumentError.h"
+#include "store/IntegrityValidation.h"
 #include "store/KalventoPreferences.h"
 
 #include <QApplication>
@@ -26,16 +27,29 @@
 namespace {
 AppDelegate *g_shared = nullptr;
 
+// One step that opens files (the start, a hand-over, the open panel, the recent menu): its
+// alerts belong above the windows it opens, the ones opened before an alert was raised included.
+class OpeningStep
+{
+public:
+    OpeningStep(int &windowsAtStepStart, int windowsOpened) : m_marker(windowsAtStepStart), m_outer(windowsAtStepStart)
+    {
+        if (m_marker < 0)
+            m_marker = windowsOpened;
+    }
+    ~OpeningStep() { m_marker = m_outer; }
+    OpeningStep(const OpeningStep &) = delete;
+    OpeningStep &operator=(const OpeningStep &) = delete;
+
+private:
+    int &m_marker;
+    int m_outer;
+};
+
 std::function<void()> &localizerPresenter()
 {
     static std::function<void()> presenter;
     return presenter;
-}
-
-void setValidationPossible(Document *document)
-{
-    if (const std::shared_ptr<KalventoPreferences> preferences = document->preferences())
-        preferences->setValue(QStringLiteral("validationPosssible"), true);
 }
 
 // The refusal of an archive whose lock the user did not take over: the program is ending.
@@ -97,6 +111,7 @@ AppDelegate *AppDelegate::shared()
 
 void AppDelegate::launch(const QStringList &paths)
 {
+    const OpeningStep step(m_windowsAtStepStart, m_windowsOpened);
     applicationWillFinishLaunching();
     QStringList refused;
     for (const QString &path : paths)
@@ -142,7 +157,8 @@ void AppDelegate::reopeningFailed(const QUrl &url, const DocumentError &error)
         return;
     // A program that starts without a window and without a word looks broken: say what
     // happened, then offer a new archive to work in.
-    DocumentAlerts::presentError(error, nullptr, url.toLocalFile());
+    const QString path = url.toLocalFile();
+    presentAboveOpenedWindows([error, path](QWidget *window) { DocumentAlerts::showError(error, window, path); });
     if (openArchives().isEmpty())
         m_documentController->openUntitledDocumentAndDisplay(true);
 }
@@ -175,7 +191,9 @@ bool AppDelegate::applicationOpenFile(const QString &path)
                 if (isOpenLockRefusal(*error))
                     m_lockQuitChosen = true;
                 else
-                    DocumentAlerts::presentError(*error, QApplication::activeWindow(), cleaned);
+                    presentAboveOpenedWindows([error = *error, cleaned](QWidget *window) {
+                        DocumentAlerts::showError(error, window, cleaned);
+                    });
                 return;
             }
             if (wasAlreadyOpen)
@@ -188,6 +206,7 @@ bool AppDelegate::applicationOpenFile(const QString &path)
 
 void AppDelegate::applicationReopen(const QStringList &paths)
 {
+    const OpeningStep step(m_windowsAtStepStart, m_windowsOpened);
     QStringList refused;
     for (const QString &path : paths)
         if (!applicationOpenFile(path))
@@ -210,11 +229,24 @@ void AppDelegate::showRefusedFiles(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
-    Alert(Alert::Style::Critical, localizedString(QStringLiteral("Error!")),
-          localizedString(QStringLiteral("File format not supported.")) + QStringLiteral("\n\n") +
-              paths.join(QLatin1Char('\n')),
-          {localizedString(QStringLiteral("OK"))})
-        .beginSheetModalForWindow(QApplication::activeWindow(), {});
+    presentAboveOpenedWindows([paths](QWidget *window) {
+        Alert(Alert::Style::Critical, localizedString(QStringLiteral("Error!")),
+              localizedString(QStringLiteral("File format not supported.")) + QStringLiteral("\n\n") +
+                  paths.join(QLatin1Char('\n')),
+              {localizedString(QStringLiteral("OK"))})
+            .beginSheetModalForWindow(window, {});
+    });
+}
+
+void AppDelegate::presentAboveOpenedWindows(std::function<void(QWidget *window)> present)
+{
+    const int openedBefore = m_windowsAtStepStart >= 0 ? m_windowsAtStepStart : m_windowsOpened;
+    dispatchAfter(0, this, [this, openedBefore, present = std::move(present)] {
+        QWidget *window = QApplication::activeWindow();
+        if (m_lastOpenedWindow && (m_windowsOpened > openedBefore || !window))
+            window = m_lastOpenedWindow;
+        present(window);
+    });
 }
 
 void AppDelegate::documentAdded(BaseDocument *document, bool display)
@@ -224,6 +256,8 @@ void AppDelegate::documentAdded(BaseDocument *document, bool display)
         return;
     auto *controller = new DocumentWindowController(archive);
     controller->showWindow();
+    ++m_windowsOpened;
+    m_lastOpenedWindow = controller->window();
     connect(controller->window(), &QXWindow::firstExposed, this, &AppDelegate::archiveWindowShown);
 }
 
@@ -255,11 +289,10 @@ void AppDelegate::releaseLockForQuit(Document *document)
     const bool recorded =
         std::any_of(m_releasedLocks.cbegin(), m_releasedLocks.cend(),
                     [document](const ReleasedLock &released) { return released.document == document; });
+    const OpenLock held = OpenLock::release(*document);
     if (!recorded)
-        m_releasedLocks.append({document, document->host(), document->isAlreadyOpen()});
-    document->setHost(QString(""));
-    document->setIsAlreadyOpen(false);
-    setValidationPossible(document);
+        m_releasedLocks.append({document, held});
+    IntegrityValidation::setValidationPossible(*document);
 }
 
 void AppDelegate::scheduleQuitSave(Document *document, int contextInfo)
@@ -372,8 +405,7 @@ void AppDelegate::restoreLocksAfterCancelledQuit()
     for (const ReleasedLock &released : std::as_const(m_releasedLocks)) {
         if (!released.document)
             continue;
-        released.document->setHost(released.host);
-        released.document->setIsAlreadyOpen(released.isAlreadyOpen);
+        released.lock.applyTo(*released.document);
         released.document->updateChangeCount(BaseDocument::ChangeDone);
     }
     m_releasedLocks.clear();
@@ -492,6 +524,7 @@ void AppDelegate::newDocument()
 
 void AppDelegate::openDocument()
 {
+    const OpeningStep step(m_windowsAtStepStart, m_windowsOpened);
     QStringList refused;
     for (const QString &path : OpenPanel::runForArchives(QApplication::activeWindow()))
         if (!applicationOpenFile(path))
@@ -501,6 +534,7 @@ void AppDelegate::openDocument()
 
 void AppDelegate::openRecentDocument(const QString &path)
 {
+    const OpeningStep step(m_windowsAtStepStart, m_windowsOpened);
     applicationOpenFile(path);
 }
 

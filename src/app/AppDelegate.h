@@ -3,6 +3,7 @@
 #include "app/MenuAction.h"
 #include "platform/Dispatch.h"
 #include "store/DocumentError.h"
+#include "store/OpenLock.h"
 
 #include <QList>
 #include <QObject>
@@ -16,6 +17,7 @@ class Document;
 class DocumentController;
 class NewsWindow;
 class QUrl;
+class QWidget;
 
 // The application's delegate: start-up (reopening the most recent archive or making a new
 // one, archives handed over by the command line or the file manager, the news), the
@@ -99,6 +101,10 @@ private:
     void continueQuitChain(int position);
     bool wasSavedByQuit(const Document *document) const;
     void showRefusedFiles(const QStringList &paths);
+    // An alert about files being opened: at the next turn, after the windows that the same step
+    // opens, as a sheet of the last of them (else of the active window), so that no window
+    // opened after it hides it.
+    void presentAboveOpenedWindows(std::function<void(QWidget *window)> present);
     void reopeningFailed(const QUrl &url, const DocumentError &error);
     void finishTermination();
     QList<Document *> openArchives() const;
@@ -107,12 +113,15 @@ private:
     struct ReleasedLock
     {
         QPointer<Document> document;
-        std::optional<QString> host;
-        bool isAlreadyOpen = false;
+        OpenLock lock;
     };
 
     DocumentController *m_documentController = nullptr;
     QPointer<NewsWindow> m_newsWindow;
+    QPointer<QWidget> m_lastOpenedWindow;
+    int m_windowsOpened = 0;
+    int m_windowsAtStepStart = -1; // while a step opens files
+
     bool m_applicationHasStarted = false;
     bool m_terminationPending = false;
     bool m_hasTerminated = false;

@@ -1,9 +1,11 @@
 #include "app/Application.h"
 
 #include "app/AppDelegate.h"
+#include "app/DocumentWindowController.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/Updater.h"
+#include "app/scanner/ScannerWindow.h"
 #include "platform/Bundle.h"
 #include "platform/BundleFonts.h"
 #include "platform/ProcessInfo.h"
@@ -69,6 +71,8 @@ int kalventoMain(int argc, char *argv[])
         instance.listen();
 
     ProgramEntry::prepareLaunch();
+    DocumentWindowController::setScannerSheetPresenter(
+        [](Document *document) { ScannerWindow::showScannerSheet(document); });
     AppDelegate delegate;
     QObject::connect(&instance, &SingleInstance::filesHandedOver, &delegate, &AppDelegate::applicationReopen);
     TerminationSignals termination;

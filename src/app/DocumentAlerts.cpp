@@ -6,6 +6,7 @@
 #include "store/DocumentError.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 
 Document::LockAnswer DocumentAlerts::askOpenLockQuestion(const Document::LockAlert &alert)
@@ -30,19 +31,39 @@ void DocumentAlerts::presentError(const DocumentError &error, QWidget *parent, c
 {
     if (error.isUserCancelled())
         return;
+    // At the next turn, so that it comes above the windows that the same step opens.
+    const QPointer<QWidget> owner(parent);
+    const bool hadOwner = parent != nullptr;
+    dispatchAsyncMain([error, path, owner, hadOwner] {
+        if (hadOwner && !owner)
+            return;
+        showError(error, owner ? owner.data() : QApplication::activeWindow(), path);
+    });
+}
+
+void DocumentAlerts::showError(const DocumentError &error, QWidget *window, const QString &path)
+{
+    if (error.isUserCancelled())
+        return;
     const QString message =
         error.localizedDescription.isEmpty() ? localizedString(QStringLiteral("Error!")) : error.localizedDescription;
     QString details = informativeText(error);
     if (!path.isEmpty())
         details = details.isEmpty() ? path : path + QStringLiteral("\n\n") + details;
-    // At the next turn, so that it comes above the windows that the same step opens.
-    const QPointer<QWidget> owner(parent);
-    const bool hadOwner = parent != nullptr;
-    dispatchAsyncMain([message, details, owner, hadOwner] {
-        if (hadOwner && !owner)
+    Alert(Alert::Style::Critical, message, details, {localizedString(QStringLiteral("OK"))})
+        .beginSheetModalForWindow(window, {});
+}
+
+void DocumentAlerts::presentBrokenDatabaseSeal(const QString &path, QWidget *window)
+{
+    const QString details =
+        localizedString(QStringLiteral("DATABASE_SEAL_BROKEN_ALERT")).arg(QFileInfo(path).fileName(), path);
+    const QPointer<QWidget> owner(window);
+    dispatchAsyncMain([details, owner] {
+        if (!owner)
             return;
-        QWidget *window = owner ? owner.data() : QApplication::activeWindow();
-        Alert(Alert::Style::Critical, message, details, {localizedString(QStringLiteral("OK"))})
-            .beginSheetModalForWindow(window, {});
+        Alert(Alert::Style::Critical, localizedString(QStringLiteral("Warning!")), details,
+              {localizedString(QStringLiteral("OK"))})
+            .beginSheetModalForWindow(owner, {});
     });
 }

@@ -1,6 +1,8 @@
 #include "app/DocumentWindowController.h"
 
 #include "app/Alert.h"
+#include "app/ArchiveActions.h"
+#include "app/DocumentAlerts.h"
 #include "app/MainMenu.h"
 #include "app/MainView.h"
 #include "app/QXTitlebarViewController.h"
@@ -10,6 +12,8 @@
 #include "app/Updater.h"
 #include "app/WelcomeDuration.h"
 #include "app/WelcomeView.h"
+#include "app/WindowCascade.h"
+#include "app/preferences/Preferences.h"
 #include "controls/QXBrisvelProgress.h"
 #include "controls/QXViewSwappableBox.h"
 #include "controls/ViewTransition.h"
@@ -18,8 +22,10 @@
 #include "platform/Dispatch.h"
 #include "store/Document.h"
 #include "store/DocumentController.h"
+#include "store/IntegrityValidation.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoPreferences.h"
+#include "store/OpenLock.h"
 #include "store/Seal.h"
 #include "ui_Document.h"
 
@@ -89,8 +95,10 @@ DocumentWindowController *DocumentWindowController::forDocument(const Document *
 
 void DocumentWindowController::showWindow()
 {
-    if (!m_window)
+    if (!m_window) {
         loadWindow();
+        WindowCascade::placeNewWindow(m_window);
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -152,6 +160,8 @@ void DocumentWindowController::windowControllerDidLoadNib()
     }
     const bool wasRead = m_document->isInitialDataCreated();
     if (wasRead) {
+        if (m_document->isDatabaseSealBroken())
+            DocumentAlerts::presentBrokenDatabaseSeal(m_document->fileURL().toLocalFile(), m_window);
         // A plain set: the open lock is on the disk already, so opening alone changes nothing.
         if (const std::shared_ptr<KalventoPreferences> preferences = m_document->preferences())
             preferences->setValidationPosssible(true);
@@ -283,24 +293,6 @@ void DocumentWindowController::updateWindowTitle()
     m_window->setWindowModified(m_documentEdited);
 }
 
-void DocumentWindowController::setValidationPossible()
-{
-    if (const std::shared_ptr<KalventoPreferences> preferences = m_document->preferences())
-        preferences->setValue(QStringLiteral("validationPosssible"), true);
-}
-
-void DocumentWindowController::releaseOpenLock()
-{
-    m_document->setHost(QString(""));
-    m_document->setIsAlreadyOpen(false);
-}
-
-void DocumentWindowController::retakeOpenLock()
-{
-    m_document->setHost(Document::thisComputerLockText());
-    m_document->setIsAlreadyOpen(true);
-}
-
 void DocumentWindowController::shouldCloseWindowController()
 {
     if (m_closeScheduled || m_closed)
@@ -313,15 +305,15 @@ void DocumentWindowController::shouldCloseWindowController()
             finishClosing();
             return;
         }
-        releaseOpenLock();
-        setValidationPossible();
+        OpenLock::release(*m_document);
+        IntegrityValidation::setValidationPossible(*m_document);
         std::optional<DocumentError> failure;
         m_document->saveDocument([&failure](const std::optional<DocumentError> &error) { failure = error; });
         m_document->updateChangeCount(BaseDocument::ChangeDone);
         if (failure) {
             // The archive stays open with its changes; it is still ours.
             m_closeScheduled = false;
-            retakeOpenLock();
+            OpenLock::thisComputer().applyTo(*m_document);
             if (failure->isChangedOnDisk())
                 SaveConflictAlert::present(m_document, m_window);
             else if (!failure->isUserCancelled())
@@ -380,92 +372,60 @@ bool DocumentWindowController::isKeyWindow() const
 
 bool DocumentWindowController::validateUserInterfaceItem(MenuAction action) const
 {
+    return isEnabled(action, false);
+}
+
+bool DocumentWindowController::validateToolbarItem(MenuAction action) const
+{
+    return isEnabled(action, true);
+}
+
+bool DocumentWindowController::isEnabled(MenuAction action, bool forToolbar) const
+{
     if (!isDocumentAction(action))
         return true;
-    if (!m_document->isMainViewLoaded())
+    // The toolbar is part of the main view, so it exists only once the view has loaded.
+    if (!forToolbar && !m_document->isMainViewLoaded())
         return false;
-    switch (action) {
-    case MenuAction::ShowPreferencesWindow:
-        return isSetupDone(m_document);
-    case MenuAction::ExportDocument:
-        return m_mainView && m_mainView->validateUserInterfaceItem(QStringLiteral("exportDocument:"));
-    case MenuAction::ExportLog:
-        return isKeyWindow() && m_mainView;
-    case MenuAction::MainViewNewGroup:
-    case MenuAction::MainViewNewFolderGroup:
-        return isKeyWindow();
-    case MenuAction::MainViewNewDocument:
-    case MenuAction::ShowScannerSheet:
-    case MenuAction::MainViewNewBatchDocuments:
-    case MenuAction::MainViewEditGroup:
-    case MenuAction::MainViewDeleteGroup:
-    case MenuAction::MainViewExportGroup:
-        return isKeyWindow() && m_mainView && m_mainView->hasSelectedGroup();
-    case MenuAction::MainViewCreateFileCopy:
-    case MenuAction::MainViewEditDocument:
-    case MenuAction::MainViewDeleteDocument:
-    case MenuAction::MainViewCopyDocument:
-    case MenuAction::MainViewQuickLookDocument:
-        return isKeyWindow() && m_mainView && m_mainView->hasSelectedDocument();
-    default:
+    const ArchiveActions::Entry *entry = ArchiveActions::entry(action);
+    if (!entry)
         return true;
-    }
+    ArchiveActions::State state;
+    state.keyWindow = forToolbar || isKeyWindow();
+    state.setupDone = isSetupDone(m_document);
+    state.groupSelected = m_mainView && m_mainView->hasSelectedGroup();
+    state.documentSelected = m_mainView && m_mainView->hasSelectedDocument();
+    if (!ArchiveActions::holds(entry->windowRule, state))
+        return false;
+    if (!entry->mainViewAction || !m_mainView)
+        return true;
+    const QString mainViewAction = QString::fromLatin1(entry->mainViewAction);
+    return forToolbar ? m_mainView->validateToolbarItem(mainViewAction)
+                      : m_mainView->validateUserInterfaceItem(mainViewAction);
 }
 
 void DocumentWindowController::perform(MenuAction action)
 {
-    switch (action) {
-    case MenuAction::CloseWindow:
-        if (m_window)
-            m_window->close();
-        return;
-    case MenuAction::SaveDocument:
-        return saveDocument();
-    case MenuAction::ExportDocument:
-        return exportDocument();
-    case MenuAction::ExportLog:
-        return exportLogAction();
-    case MenuAction::ShowPreferencesWindow:
-        return showPreferencesWindow();
-    case MenuAction::ShowScannerSheet:
-        return showScannerSheet();
-    case MenuAction::MainViewNewGroup:
-        return mainViewNewGroupAction();
-    case MenuAction::MainViewNewFolderGroup:
-        return mainViewNewFolderGroupAction();
-    case MenuAction::MainViewEditGroup:
-        return mainViewEditGroupAction();
-    case MenuAction::MainViewDeleteGroup:
-        return mainViewDeleteGroupAction();
-    case MenuAction::MainViewExportGroup:
-        return mainViewExportGroupAction();
-    case MenuAction::MainViewNewDocument:
-        return mainViewNewDocumentAction();
-    case MenuAction::MainViewNewBatchDocuments:
-        return mainViewNewBatchDocumentsAction();
-    case MenuAction::MainViewEditDocument:
-        return mainViewEditDocumentAction();
-    case MenuAction::MainViewDeleteDocument:
-        return mainViewDeleteDocumentAction();
-    case MenuAction::MainViewCopyDocument:
-        return mainViewCopyDocumentAction();
-    case MenuAction::MainViewCreateFileCopy:
-        return mainViewCreateFileCopyAction();
-    case MenuAction::MainViewQuickLookDocument:
-        return mainViewQuickLookDocumentAction();
-    case MenuAction::MainViewApplySortDescriptor:
-        return mainViewApplySortDescriptor();
-    default:
-        if (applicationPerformer())
-            applicationPerformer()(action);
+    if (const ArchiveActions::Entry *entry = ArchiveActions::entry(action)) {
+        (this->*entry->handler)();
         return;
     }
+    if (applicationPerformer())
+        applicationPerformer()(action);
+}
+
+void DocumentWindowController::closeWindow()
+{
+    if (m_window)
+        m_window->close();
 }
 
 void DocumentWindowController::showPreferencesWindow()
 {
     if (preferencesPresenter())
         preferencesPresenter()(m_document);
+    else
+        Preferences::showPreferencesWindow(m_document);
 }
 
 void DocumentWindowController::showScannerSheet()

@@ -73,9 +73,15 @@ public:
     void shouldCloseWindowController();
     bool isClosing() const { return m_closeScheduled; }
 
+    // Menu enabling from the archive's action table: the window's rule and the main view's
+    // validateUserInterfaceItem must both hold.
     bool validateUserInterfaceItem(MenuAction action) const;
+    // The same for the toolbar, whose window counts as key: a click on it makes it so.
+    bool validateToolbarItem(MenuAction action) const;
+    // Runs the action's handler; the application answers the actions the table does not hold.
     void perform(MenuAction action);
 
+    void closeWindow();
     void saveDocument();
     void showPreferencesWindow();
     void showScannerSheet();
@@ -119,10 +125,8 @@ signals:
     void windowClosed();
 
 private:
+    bool isEnabled(MenuAction action, bool forToolbar) const;
     void loadWindow();
-    void setValidationPossible();
-    void releaseOpenLock();
-    void retakeOpenLock();
     void finishClosing();
     void updateWindowTitle();
     void autosaveTimerFired();

@@ -35,3 +35,8 @@ bool MainView::validateUserInterfaceItem(const QString &) const
 {
     return true;
 }
+
+bool MainView::validateToolbarItem(const QString &action) const
+{
+    return validateUserInterfaceItem(action);
+}

@@ -2,6 +2,7 @@
 
 #include "app/QXKalventoViewController.h"
 
+#include <QString>
 #include <functional>
 
 // The archive window's working view, made when the welcome view ends. The window's menu
@@ -35,8 +36,10 @@ public:
     // The complete audit log as a PDF; a view without it beeps.
     virtual void exportLogAction(QObject *sender);
     // Menu enabling by the view's action name ("exportDocument:", "createFileCopy:", ...);
-    // a view without rules of its own enables everything.
+    // a view without rules of its own enables everything. The toolbar asks with its window
+    // counted as key.
     virtual bool validateUserInterfaceItem(const QString &action) const;
+    virtual bool validateToolbarItem(const QString &action) const;
 
     // Whether the groups list and the documents list have a selected object.
     virtual bool hasSelectedGroup() const = 0;

@@ -5,8 +5,7 @@
 class QWidget;
 
 // The panel that chooses archives to open. An archive is a folder, but it is chosen like a
-// file: opening a "kvtdoc" folder in the panel picks it. Answers waiting in PanelAnswers are
-// taken first.
+// file (ArchiveOpenDialog). Answers waiting in PanelAnswers are taken first.
 class OpenPanel
 {
 public:

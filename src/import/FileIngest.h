@@ -22,8 +22,8 @@ public:
     FileIngest(const FileIngest &) = delete;
     FileIngest &operator=(const FileIngest &) = delete;
 
-    // The searchable text of the file, chosen by `extension` exactly as the file name has it
-    // ("PDF" is not "pdf"); "" when there is none.
+    // The searchable text of the file, chosen by `extension` in any case ("PDF" reads as
+    // "pdf"); "" when there is none.
     QString contenStringFromURL(const QUrl &url, const QString &extension) const;
     // The recognised text: each line after a single blank; "" when nothing was recognised.
     QString textForImage(const QImage &image) const;

@@ -1,9 +1,11 @@
 #include "import/KalventoIngest.h"
 
+#include "import/SourcePath.h"
 #include "import/preview/FileType.h"
 #include "platform/Dispatch.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FileNumber.h"
+#include "platform/RegularFile.h"
 #include "platform/archive/KeyedArchiver.h"
 #include "store/Document.h"
 #include "store/FileWrapper.h"
@@ -26,14 +28,13 @@ const QString kPngExtension = QStringLiteral("png");
 enum class ReadStatus { Read, Unreadable, TooLarge };
 
 // Reads the whole file into one buffer, sized from the file and grown only if the file grows
-// while we read; unbuffered, so the bytes are copied from the kernel once.
-ReadStatus readWholeFile(const QString &path, QByteArray *bytes, QString *reason)
+// while we read; unbuffered, so the bytes are copied from the kernel once. Through the path's
+// own bytes, and only a regular file, checked on the opened file.
+ReadStatus readWholeFile(const QByteArray &rawPath, QByteArray *bytes, QString *reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        *reason = file.errorString();
+    QFile file;
+    if (!RegularFile::openRaw(file, rawPath, reason, QIODevice::Unbuffered))
         return ReadStatus::Unreadable;
-    }
     const qint64 size = file.size();
     if (size > KalventoIngest::kMaximumFileSize)
         return ReadStatus::TooLarge;
@@ -173,9 +174,11 @@ PreparedIngest KalventoIngest::prepareForPath(const QByteArray &rawPath, const I
 
     PreparedIngest prepared;
     prepared.rawPath = rawPath;
-    prepared.filePath = QFile::decodeName(rawPath);
+    // Everything below reads through this path; the bytes themselves through the raw path.
+    const SourcePath source(rawPath);
+    prepared.filePath = source.path();
     const QString &filePath = prepared.filePath;
-    if (rawPath.isEmpty())
+    if (filePath.isEmpty())
         return refuse(prepared, QStringLiteral("no local file"));
     const QFileInfo info(filePath);
     // Only regular files are ingested: reading a pipe or a device could block for ever.
@@ -209,7 +212,7 @@ PreparedIngest KalventoIngest::prepareForPath(const QByteArray &rawPath, const I
 
     QByteArray bytes;
     QString reason;
-    const ReadStatus read = readWholeFile(filePath, &bytes, &reason);
+    const ReadStatus read = readWholeFile(rawPath, &bytes, &reason);
     if (read == ReadStatus::TooLarge)
         return refuse(prepared, tooLargeReason());
     if (read == ReadStatus::Read) {

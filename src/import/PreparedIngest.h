@@ -29,7 +29,8 @@ struct PreparedIngest
     };
 
     Status status = Status::Refused;
-    // The path as the file system has it, and as Qt reads it.
+    // The path as the file system has it, and the one the first step read it through (for a
+    // name that is not valid UTF-8, a temporary link that is gone once the step is done).
     QByteArray rawPath;
     QString filePath;
     // Why the bytes are missing or the file was refused, for the log.

@@ -5,6 +5,7 @@
 
 #include <QByteArrayMatcher>
 #include <cstring>
+#include <vector>
 
 namespace {
 bool containsFolded(const QByteArray &haystack, const QByteArray &needle)
@@ -131,18 +132,52 @@ DocumentSearch::filter(const QList<std::shared_ptr<KalventoDocument>> &documents
 
 QByteArray DocumentSearch::fold(const QString &text)
 {
-    bool plainAscii = true;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            plainAscii = false;
-            break;
+    QByteArray folded;
+    folded.reserve(text.size() + 16);
+    const char16_t *at = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = at + text.size();
+    while (at < end) {
+        // Runs of plain ASCII, the bulk of most texts, are lowered in one go.
+        const char16_t *run = at;
+        while (run < end && *run < 0x80)
+            ++run;
+        if (run > at) {
+            const qsizetype start = folded.size();
+            folded.resize(start + (run - at));
+            char *out = folded.data() + start;
+            for (; at < run; ++at)
+                *out++ = char(*at >= u'A' && *at <= u'Z' ? *at + 32 : *at);
+            continue;
         }
+        char32_t code = *at++;
+        if (QChar::isHighSurrogate(code) && at < end && QChar::isLowSurrogate(*at))
+            code = QChar::surrogateToUcs4(char16_t(code), *at++);
+        folded.append(foldedCharacter(code));
     }
-    if (plainAscii)
-        return text.toLatin1().toLower();
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    return folded;
+}
+
+const QByteArray &DocumentSearch::foldedCharacter(char32_t code)
+{
+    // The Latin letters of European texts come from a table made once; the rest is folded as met.
+    constexpr char32_t tableEnd = 0x0250;
+    static const std::vector<QByteArray> table = [] {
+        std::vector<QByteArray> made(tableEnd);
+        for (char32_t c = 0; c < tableEnd; ++c)
+            made[c] = foldedSlowly(c);
+        return made;
+    }();
+    if (code < tableEnd)
+        return table[code];
+    thread_local QByteArray other;
+    other = foldedSlowly(code);
+    return other;
+}
+
+QByteArray DocumentSearch::foldedSlowly(char32_t code)
+{
+    const QString decomposed = QString::fromUcs4(&code, 1).normalized(QString::NormalizationForm_KD);
     QString stripped;
-    stripped.reserve(decomposed.size());
     for (const QChar c : decomposed)
         if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing)
             stripped.append(c);

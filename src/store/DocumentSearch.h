@@ -56,6 +56,11 @@ public:
     static QByteArray fold(const QString &text);
     // The eight fields folded and joined by NUL, as the document keeps them.
     static const QByteArray &foldedSearchText(const KalventoDocument &document);
-    // NSPredicate "like": * any run, ? one character, \ escapes; the whole text must match.
+    // One character folded, as UTF-8.
+    static const QByteArray &foldedCharacter(char32_t code);
+    // "like": * any run, ? one character, \ escapes; the whole text must match.
     static bool isLike(const QString &text, const QString &pattern);
+
+private:
+    static QByteArray foldedSlowly(char32_t code);
 };

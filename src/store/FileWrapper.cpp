@@ -206,13 +206,15 @@ QByteArray FileWrapper::regularFileContents() const
     if (m_diskPath.isEmpty())
         return QByteArray();
     ++g_contentsReads;
-    const int fd = ::open(QFile::encodeName(m_diskPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Non-blocking until it is known to be a regular file: opening a FIFO would wait for a writer.
+    const int fd = ::open(QFile::encodeName(m_diskPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return QByteArray();
     QFile file;
     QByteArray bytes;
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && file.open(fd, QIODevice::ReadOnly)) {
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_SETFL, O_RDONLY) == 0 &&
+        file.open(fd, QIODevice::ReadOnly)) {
         bytes = file.readAll();
         if (bytes.isNull())
             bytes = QByteArray("");

@@ -111,6 +111,12 @@ void IntegrityValidation::setIsValidBOOL(bool value)
     emit isValidBOOLChanged();
 }
 
+void IntegrityValidation::setValidationPossible(Document &document)
+{
+    if (const std::shared_ptr<KalventoPreferences> preferences = document.preferences())
+        preferences->setValue(QStringLiteral("validationPosssible"), true);
+}
+
 void IntegrityValidation::startValidation()
 {
     setIsValidating(true);

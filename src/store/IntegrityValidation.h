@@ -78,6 +78,11 @@ public:
     // "INTEGRITY_STRING_NEW", and nothing is tested.
     void validateIntegrety(const std::optional<QByteArray> &data);
 
+    // Lets the check run on `document` from now on: its settings' "validationPosssible" becomes
+    // YES by key-value setting (so the archive is changed). Done when an archive read from a
+    // package gets its window, and before every closing save.
+    static void setValidationPossible(Document &document);
+
     // Cancels every queued or running check of `document`.
     static void cancelChecks(const Document *document);
 

@@ -52,10 +52,48 @@ QStringList KalventoContainer::archiveClassChain() const
     return {QStringLiteral("KalventoContainer"), QStringLiteral("KalventoDatabaseObject"), QStringLiteral("NSObject")};
 }
 
+int KalventoContainer::indexOfGroup(const KalventoGroup *group) const
+{
+    for (int row = 0; row < m_groups.items.size(); ++row)
+        if (m_groups.items[row].get() == group)
+            return row;
+    return -1;
+}
+
 void KalventoContainer::setGroups(const QList<std::shared_ptr<KalventoGroup>> &groups)
 {
+    emit groupsAboutToBeReset();
     m_groups.set(groups);
+    emit groupsReset();
     emitFieldSignals(Groups);
+}
+
+bool KalventoContainer::insertGroups(int row, const QList<std::shared_ptr<KalventoGroup>> &groups)
+{
+    if (!m_groups.canInsertAt(row))
+        return false;
+    if (groups.isEmpty())
+        return true;
+    const int last = row + int(groups.size()) - 1;
+    emit groupsAboutToBeInserted(row, last);
+    m_groups.insert(row, groups);
+    emit groupsInserted(row, last);
+    emitFieldSignals(Groups);
+    return true;
+}
+
+bool KalventoContainer::removeGroups(int row, int count)
+{
+    if (!m_groups.canRemove(row, count))
+        return false;
+    const int last = row + count - 1;
+    emit groupsAboutToBeRemoved(row, last);
+    // Kept alive until every listener has seen the rows go.
+    const QList<std::shared_ptr<KalventoGroup>> removed = m_groups.items.mid(row, count);
+    m_groups.remove(row, count);
+    emit groupsRemoved(row, last);
+    emitFieldSignals(Groups);
+    return true;
 }
 
 void KalventoContainer::setLogs(const QList<std::shared_ptr<KalventoLogObject>> &logs)
@@ -99,7 +137,15 @@ PlistValue KalventoContainer::objectsValue(int index) const
 
 bool KalventoContainer::setObjectsValue(int index, const PlistValue &value)
 {
-    return index == Groups ? m_groups.assign(value) : m_logs.assign(value);
+    if (index != Groups)
+        return m_logs.assign(value);
+    KalventoObjectList<KalventoGroup> decoded = m_groups;
+    if (!decoded.assign(value))
+        return false;
+    emit groupsAboutToBeReset();
+    m_groups = std::move(decoded);
+    emit groupsReset();
+    return true;
 }
 
 void KalventoContainer::fieldChanged(int index)

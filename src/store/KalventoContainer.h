@@ -27,7 +27,21 @@ public:
     QString containerDescription() const { return text(3); }
     void setContainerDescription(const QString &value) { setFieldValue(3, value); }
     QList<std::shared_ptr<KalventoGroup>> groups() const { return m_groups.items; }
+    int groupCount() const { return int(m_groups.items.size()); }
+    std::shared_ptr<KalventoGroup> groupAt(int row) const { return m_groups.items.value(row); }
+    // -1 when the group is not in the list.
+    int indexOfGroup(const KalventoGroup *group) const;
+    // Replaces the whole list (a reset).
     void setGroups(const QList<std::shared_ptr<KalventoGroup>> &groups);
+    // Inserts before `row` (0 to groupCount); false and nothing changed for another row.
+    // The owner link is the caller's.
+    bool insertGroups(int row, const QList<std::shared_ptr<KalventoGroup>> &groups);
+    bool appendGroups(const QList<std::shared_ptr<KalventoGroup>> &groups)
+    {
+        return insertGroups(groupCount(), groups);
+    }
+    // Removes `count` groups from `row` on; false and nothing changed for a range outside the list.
+    bool removeGroups(int row, int count = 1);
     QList<std::shared_ptr<KalventoLogObject>> logs() const { return m_logs.items; }
     void setLogs(const QList<std::shared_ptr<KalventoLogObject>> &logs);
 
@@ -44,6 +58,14 @@ signals:
     void containerTitleChanged();
     void containerDescriptionChanged();
     void groupsChanged();
+    // The rows of a change of the groups list, inclusive; the after-signal follows the change,
+    // and then groupsChanged().
+    void groupsAboutToBeInserted(int first, int last);
+    void groupsInserted(int first, int last);
+    void groupsAboutToBeRemoved(int first, int last);
+    void groupsRemoved(int first, int last);
+    void groupsAboutToBeReset();
+    void groupsReset();
     void logsChanged();
 
 protected:

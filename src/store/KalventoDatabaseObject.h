@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+#include <algorithm>
 #include <vector>
 
 // Base of every model object: the unretained owner link, the common fields, key-value setting
@@ -193,4 +194,13 @@ struct KalventoObjectList
         items = list;
         isNil = false;
     }
+    bool canInsertAt(int row) const { return row >= 0 && row <= items.size(); }
+    bool canRemove(int row, int count) const { return row >= 0 && count > 0 && row + count <= items.size(); }
+    void insert(int row, const QList<std::shared_ptr<T>> &list)
+    {
+        items.insert(row, list.size(), nullptr);
+        std::copy(list.begin(), list.end(), items.begin() + row);
+        isNil = false;
+    }
+    void remove(int row, int count) { items.remove(row, count); }
 };

@@ -4,6 +4,7 @@
 #include "platform/Bundle.h"
 #include "platform/Dispatch.h"
 #include "platform/ExtendedAttributes.h"
+#include "platform/RegularFile.h"
 #include "store/CopiesFolder.h"
 #include "store/Document.h"
 #include "store/KalventoDocument.h"
@@ -15,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QSaveFile>
 #include <QtDebug>
 
@@ -27,9 +29,11 @@ QImage bundleImage(const QString &name)
 // Only a regular file: a FIFO planted in a package would block the reader.
 QImage imageFromFile(const std::optional<QString> &path)
 {
-    if (!path || !QFileInfo(*path).isFile())
+    QFile file;
+    if (!path || !RegularFile::open(file, *path))
         return QImage();
-    return QImage(*path);
+    QImageReader reader(&file);
+    return reader.read();
 }
 
 // The record at the document's path, when it is there and matches its seal.
@@ -61,8 +65,8 @@ bool fileHolds(const QString &path, const QByteArray &bytes)
     const QFileInfo info(path);
     if (!info.isFile() || info.size() != bytes.size())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!RegularFile::open(file, path) || file.size() != bytes.size())
         return false;
     // Compared piecewise, so a big copy is never held whole.
     constexpr qint64 chunk = 1 << 20;

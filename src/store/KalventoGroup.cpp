@@ -52,10 +52,57 @@ QStringList KalventoGroup::archiveClassChain() const
     return {QStringLiteral("KalventoGroup"), QStringLiteral("KalventoDatabaseObject"), QStringLiteral("NSObject")};
 }
 
+int KalventoGroup::indexOfDocument(const KalventoDocument *document) const
+{
+    for (int row = 0; row < m_documents.items.size(); ++row)
+        if (m_documents.items[row].get() == document)
+            return row;
+    return -1;
+}
+
 void KalventoGroup::setDocuments(const QList<std::shared_ptr<KalventoDocument>> &documents)
 {
+    emit documentCountAboutToChange();
+    emit documentsAboutToBeReset();
     m_documents.set(documents);
+    emit documentsReset();
     emitFieldSignals(Documents);
+}
+
+bool KalventoGroup::insertDocuments(int row, const QList<std::shared_ptr<KalventoDocument>> &documents)
+{
+    if (!m_documents.canInsertAt(row))
+        return false;
+    if (documents.isEmpty())
+        return true;
+    const int last = row + int(documents.size()) - 1;
+    emit documentCountAboutToChange();
+    emit documentsAboutToBeInserted(row, last);
+    m_documents.insert(row, documents);
+    emit documentsInserted(row, last);
+    emitFieldSignals(Documents);
+    return true;
+}
+
+bool KalventoGroup::removeDocuments(int row, int count)
+{
+    if (!m_documents.canRemove(row, count))
+        return false;
+    const int last = row + count - 1;
+    emit documentCountAboutToChange();
+    emit documentsAboutToBeRemoved(row, last);
+    // Kept alive until every listener has seen the rows go.
+    const QList<std::shared_ptr<KalventoDocument>> removed = m_documents.items.mid(row, count);
+    m_documents.remove(row, count);
+    emit documentsRemoved(row, last);
+    emitFieldSignals(Documents);
+    return true;
+}
+
+void KalventoGroup::announceDocumentCount()
+{
+    emit documentCountAboutToChange();
+    emit documentCountChanged();
 }
 
 QStringList KalventoGroup::folderFileIDs() const
@@ -86,7 +133,14 @@ PlistValue KalventoGroup::objectsValue(int) const
 
 bool KalventoGroup::setObjectsValue(int, const PlistValue &value)
 {
-    return m_documents.assign(value);
+    KalventoObjectList<KalventoDocument> decoded = m_documents;
+    if (!decoded.assign(value))
+        return false;
+    emit documentCountAboutToChange();
+    emit documentsAboutToBeReset();
+    m_documents = std::move(decoded);
+    emit documentsReset();
+    return true;
 }
 
 void KalventoGroup::fieldChanged(int index)

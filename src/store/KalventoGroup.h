@@ -31,8 +31,20 @@ public:
     QString groupDescription() const { return text(3); }
     void setGroupDescription(const QString &value) { setFieldValue(3, value); }
     QList<std::shared_ptr<KalventoDocument>> documents() const { return m_documents.items; }
-    // Replaces the list; documentCount is signalled with it.
+    std::shared_ptr<KalventoDocument> documentAt(int row) const { return m_documents.items.value(row); }
+    // -1 when the document is not in the list.
+    int indexOfDocument(const KalventoDocument *document) const;
+    // Replaces the whole list (a reset); documentCount is signalled with it.
     void setDocuments(const QList<std::shared_ptr<KalventoDocument>> &documents);
+    // Inserts before `row` (0 to documentCount); false and nothing changed for another row.
+    // The owner link is the caller's.
+    bool insertDocuments(int row, const QList<std::shared_ptr<KalventoDocument>> &documents);
+    bool appendDocuments(const QList<std::shared_ptr<KalventoDocument>> &documents)
+    {
+        return insertDocuments(documentCount(), documents);
+    }
+    // Removes `count` documents from `row` on; false and nothing changed for a range outside the list.
+    bool removeDocuments(int row, int count = 1);
     int groupColorTag() const { return int(integer(5)); }
     void setGroupColorTag(int value) { setFieldValue(5, qint64(value)); }
     bool isLocked() const { return flag(6); }
@@ -42,9 +54,11 @@ public:
     QString folderPath() const { return text(8); }
     void setFolderPath(const QString &value) { setFieldValue(8, value); }
 
-    // The number of documents. Code that changes the list in place signals
-    // documentCountChanged() itself.
+    // The number of documents, announced with every change of the list.
     int documentCount() const { return int(m_documents.items.size()); }
+    // The will-change and did-change of documentCount without a change of the list, so the
+    // badges that show it redraw.
+    void announceDocumentCount();
     // The documents' non-empty fileIDs, in list order.
     QStringList folderFileIDs() const;
 
@@ -58,7 +72,16 @@ signals:
     void isLockedChanged();
     void hasMonitoredFolderChanged();
     void folderPathChanged();
+    void documentCountAboutToChange();
     void documentCountChanged();
+    // The rows of a change of the documents list, inclusive; the after-signal follows the
+    // change, and then the key-value signals (documentsChanged, documentCountChanged).
+    void documentsAboutToBeInserted(int first, int last);
+    void documentsInserted(int first, int last);
+    void documentsAboutToBeRemoved(int first, int last);
+    void documentsRemoved(int first, int last);
+    void documentsAboutToBeReset();
+    void documentsReset();
 
 protected:
     explicit KalventoGroup(Start start);

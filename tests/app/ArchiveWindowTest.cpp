@@ -7,6 +7,7 @@
 #include "app/SavePanel.h"
 #include "app/WelcomeDuration.h"
 #include "app/WelcomeView.h"
+#include "app/WindowCascade.h"
 #include "controls/QXBrisvelProgress.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoGroup.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -56,6 +58,58 @@ protected:
         ASSERT_TRUE(controller->document()->isMainViewLoaded());
     }
 };
+
+TEST(WindowCascadeTest, EachNewWindowStepsDownAndRightInsideTheScreen)
+{
+    const QRect screen(0, 32, 1600, 968); // below a top panel
+    const QSize size(1000, 680);
+    constexpr int step = WindowCascade::step;
+    struct Case
+    {
+        const char *what;
+        QRect previous;
+        QSize size;
+        QRect expected;
+    };
+    for (const Case &c : {
+             Case{"the first is centred", QRect(), size, QRect(300, 176, 1000, 680)},
+             Case{"the next one steps on", QRect(300, 176, 1000, 680), size, QRect(300 + step, 176 + step, 1000, 680)},
+             Case{"past the bottom: back to the top", QRect(300, 300, 1000, 680), size, QRect(328, 32, 1000, 680)},
+             Case{"past the right edge: back to the left", QRect(590, 100, 1000, 680), size, QRect(0, 128, 1000, 680)},
+             Case{"a window left of the screen comes in", QRect(-500, 100, 1000, 680), size, QRect(0, 128, 1000, 680)},
+             Case{"larger than the screen: made to fit", QRect(), QSize(2000, 1200), QRect(0, 32, 1600, 968)},
+         }) {
+        SCOPED_TRACE(c.what);
+        const QRect frame = WindowCascade::nextFrame(c.previous, c.size, screen);
+        EXPECT_EQ(frame, c.expected);
+        EXPECT_TRUE(screen.contains(frame));
+    }
+}
+
+TEST_F(ArchiveWindowTest, NewArchiveWindowsCascadeInsideTheScreen)
+{
+    QList<QXWindow *> windows;
+    for (int i = 0; i < 3; ++i) {
+        windows << newArchiveWindow()->window();
+        QCoreApplication::processEvents();
+    }
+    const QRect available = windows.first()->screen()->availableGeometry();
+    for (int i = 0; i < windows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(available.contains(windows.at(i)->frameGeometry()))
+            << windows.at(i)->frameGeometry().x() << "," << windows.at(i)->frameGeometry().y() << " "
+            << windows.at(i)->frameGeometry().width() << "x" << windows.at(i)->frameGeometry().height() << " in "
+            << available.width() << "x" << available.height();
+        if (i > 0) {
+            const QPoint before = windows.at(i - 1)->frameGeometry().topLeft();
+            const QPoint now = windows.at(i)->frameGeometry().topLeft();
+            EXPECT_NE(now, before) << "no window hides the one before it";
+            // A step down and right, or back at the area's edge when the step would leave it.
+            EXPECT_TRUE(now.x() == before.x() + WindowCascade::step || now.x() == available.left());
+            EXPECT_TRUE(now.y() == before.y() + WindowCascade::step || now.y() == available.top());
+        }
+    }
+}
 
 TEST_F(ArchiveWindowTest, ANewArchiveGetsItsFirstDataAndNoValidationAtLoad)
 {

@@ -7,8 +7,10 @@
 #include "platform/archive/KeyedArchiver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QTest>
 #include <csignal>
@@ -140,6 +142,63 @@ TEST_F(LaunchTest, ASecondStartWithoutPathsMakesANewArchiveOnlyWhenNoWindowIsOpe
     closeAllDocuments();
     delegate().applicationReopen({});
     EXPECT_EQ(openCount(), 1);
+}
+
+// The alerts the start leaves on screen, each with the window it is a sheet of.
+QList<QMessageBox *> shownAlerts()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
+TEST_F(LaunchTest, ErrorsAboutFilesGivenAtTheStartLieOnTheWindowOpenedAfterThem)
+{
+    const QString good = archiveOnDisk(QStringLiteral("Good.kvtdoc"));
+    const QString missing = path(QStringLiteral("Missing.kvtdoc"));
+    const QString text = path(QStringLiteral("notes.txt"));
+    QFile(text).open(QIODevice::WriteOnly);
+    // At the first start, and handed over to a program that already shows an archive, with the
+    // archive that opens before or after the failures.
+    struct Case
+    {
+        const char *what;
+        bool running;
+        QStringList paths;
+    };
+    for (const Case &c :
+         {Case{"first start", false, {missing, text, good}}, Case{"handed over", true, {missing, text, good}},
+          Case{"handed over, the archive first", true, {good, missing, text}}}) {
+        SCOPED_TRACE(c.what);
+        closeAllDocuments();
+        if (c.running) {
+            QXWindow *before =
+                DocumentWindowController::forDocument(makeSavedArchive(QStringLiteral("Open.kvtdoc")))->window();
+            before->activateWindow();
+            QApplication::processEvents();
+            delegate().applicationReopen(c.paths);
+        } else {
+            delegate().launch(c.paths);
+        }
+        for (int turn = 0; turn < 3; ++turn)
+            advance(0.01);
+
+        const QList<BaseDocument *> documents = DocumentController::sharedDocumentController()->documents();
+        ASSERT_FALSE(documents.isEmpty());
+        const DocumentWindowController *opened =
+            DocumentWindowController::forDocument(qobject_cast<Document *>(documents.constLast()));
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->document()->fileURL(), QUrl::fromLocalFile(good));
+        const QList<QMessageBox *> alerts = shownAlerts();
+        EXPECT_EQ(alerts.size(), 2) << "the missing archive and the file that is no archive";
+        for (QMessageBox *alert : alerts) {
+            EXPECT_EQ(alert->parentWidget(), opened->window()) << qPrintable(alert->informativeText());
+            EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
+            delete alert;
+        }
+    }
 }
 
 TEST_F(LaunchTest, TheStartForcesItsSettings)

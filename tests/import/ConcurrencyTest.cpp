@@ -24,14 +24,41 @@ TEST(Concurrency, RecognitionsOnSeveralThreadsDoNotDisturbEachOther)
         EXPECT_EQ(result.get(), QStringLiteral(" Rechnung Nr. 4711 über 12,50 € Zahlbar an Müller GmbH"));
 }
 
+using GetInt = int (*)();
+
+GetInt openMpQuery(const char *name)
+{
+    return reinterpret_cast<GetInt>(dlsym(RTLD_DEFAULT, name));
+}
+
 TEST(Concurrency, RecognitionRunsOnOneThreadOnly)
 {
     FileIngest().textForImage(ImportFixtures::textImage({QStringLiteral("Beleg")}));
-    using GetLevels = int (*)();
-    const auto getMaxActiveLevels = reinterpret_cast<GetLevels>(dlsym(RTLD_DEFAULT, "omp_get_max_active_levels"));
+    const GetInt getMaxActiveLevels = openMpQuery("omp_get_max_active_levels");
     if (!getMaxActiveLevels)
         GTEST_SKIP() << "Tesseract runs without OpenMP here";
     EXPECT_EQ(getMaxActiveLevels(), 0);
+}
+
+// OpenMP keeps its team settings per thread: a recognition on a second thread is as limited as
+// the first one.
+TEST(Concurrency, EveryRecognisingThreadRunsOneOpenMpThread)
+{
+    const GetInt getMaxActiveLevels = openMpQuery("omp_get_max_active_levels");
+    const GetInt getMaxThreads = openMpQuery("omp_get_max_threads");
+    if (!getMaxActiveLevels || !getMaxThreads)
+        GTEST_SKIP() << "Tesseract runs without OpenMP here";
+    const FileIngest ingest;
+    const QImage image = ImportFixtures::textImage({QStringLiteral("Beleg")});
+    ingest.textForImage(image);
+    for (int round = 0; round < 2; ++round) {
+        const auto settings = std::async(std::launch::async, [&] {
+                                  ingest.textForImage(image);
+                                  return std::pair(getMaxActiveLevels(), getMaxThreads());
+                              }).get();
+        EXPECT_EQ(settings.first, 0) << round;
+        EXPECT_EQ(settings.second, 1) << round;
+    }
 }
 
 TEST(Concurrency, IconsAndThumbnailsOnSeveralThreadsMatchTheMainThread)

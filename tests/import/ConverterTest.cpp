@@ -36,7 +36,8 @@ TEST_F(Converters, WordDocumentGivesItsText)
     const FileIngest ingest;
     EXPECT_EQ(ingest.contenStringFromURL(QUrl::fromLocalFile(path), QStringLiteral("doc")),
               QStringLiteral("Rechnung über 12,50 €\nZweite Zeile"));
-    EXPECT_EQ(ingest.contenStringFromURL(QUrl::fromLocalFile(path), QStringLiteral("DOC")), QString());
+    EXPECT_EQ(ingest.contenStringFromURL(QUrl::fromLocalFile(path), QStringLiteral("DOC")),
+              QStringLiteral("Rechnung über 12,50 €\nZweite Zeile"));
 }
 
 TEST_F(Converters, WordTextIsWhatTheConverterPrints)

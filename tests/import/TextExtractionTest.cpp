@@ -33,7 +33,7 @@ TEST_F(TextExtraction, PdfTextLayerComesBackUnchanged)
     EXPECT_TRUE(text.contains(QStringLiteral("Zahlbar an Müller GmbH"))) << text.toStdString();
 }
 
-// The extension decides, compared with its case; the file's contents do not.
+// The extension decides, in any case; the file's contents do not.
 struct ExtensionCase
 {
     const char *fileName;
@@ -46,10 +46,10 @@ void PrintTo(const ExtensionCase &testCase, std::ostream *out)
     *out << testCase.fileName << " as " << testCase.extension;
 }
 
-class ExtensionIsComparedExactly : public TextExtraction, public ::testing::WithParamInterface<ExtensionCase>
+class ExtensionChoosesTheExtractor : public TextExtraction, public ::testing::WithParamInterface<ExtensionCase>
 {};
 
-TEST_P(ExtensionIsComparedExactly, OnlyTheExactExtensionGivesText)
+TEST_P(ExtensionChoosesTheExtractor, OnlyAPdfExtensionInAnyCaseGivesText)
 {
     const ExtensionCase &testCase = GetParam();
     const QString path = fixtures.textPdf(QString::fromUtf8(testCase.fileName), kInvoiceLines);
@@ -60,10 +60,10 @@ TEST_P(ExtensionIsComparedExactly, OnlyTheExactExtensionGivesText)
         EXPECT_EQ(text, QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ExtensionIsComparedExactly,
+INSTANTIATE_TEST_SUITE_P(Names, ExtensionChoosesTheExtractor,
                          ::testing::Values(ExtensionCase{"Invoice 2021.final.pdf", "pdf", true},
-                                           ExtensionCase{"SCAN.PDF", "PDF", false},
-                                           ExtensionCase{"Scan.Pdf", "Pdf", false}, ExtensionCase{"Invoice", "", false},
+                                           ExtensionCase{"SCAN.PDF", "PDF", true},
+                                           ExtensionCase{"Scan.Pdf", "Pdf", true}, ExtensionCase{"Invoice", "", false},
                                            ExtensionCase{"Invoice.final", "final", false}),
                          [](const ::testing::TestParamInfo<ExtensionCase> &info) {
                              std::string name;
@@ -172,7 +172,7 @@ TEST_F(TextExtraction, HtmlUsesItsDeclaredCharset)
         EXPECT_EQ(contentOf(ingest, path, extension), QStringLiteral("Rechnung über 12,50 €"));
     }
     const QString path = fixtures.write(QStringLiteral("PAGE.HTML"), html);
-    EXPECT_EQ(contentOf(ingest, path, QStringLiteral("HTML")), QString());
+    EXPECT_EQ(contentOf(ingest, path, QStringLiteral("HTML")), QStringLiteral("Rechnung über 12,50 €"));
 }
 
 TEST_F(TextExtraction, WebArchiveGivesTheTextOfItsMainResource)
@@ -247,7 +247,7 @@ TEST_F(TextExtraction, TextLikeExtensionsAreReadAsText)
         EXPECT_EQ(contentOf(ingest, path, QLatin1String(extension)), QString::fromUtf8(mail)) << extension;
     }
     const QString upper = fixtures.write(QStringLiteral("FILE.TXT"), mail);
-    EXPECT_EQ(contentOf(ingest, upper, QStringLiteral("TXT")), QString());
+    EXPECT_EQ(contentOf(ingest, upper, QStringLiteral("TXT")), QString::fromUtf8(mail));
 }
 
 TEST_F(TextExtraction, UnreadableTextFileGivesNoText)

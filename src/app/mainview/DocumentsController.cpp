@@ -78,9 +78,7 @@ void DocumentsController::addObject(const std::shared_ptr<KalventoDocument> &doc
     const std::shared_ptr<KalventoGroup> owner = group();
     if (!owner || !document)
         return;
-    QList<std::shared_ptr<KalventoDocument>> documents = owner->documents();
-    documents.append(document);
-    owner->setDocuments(documents);
+    owner->appendDocuments({document});
     setSelectionIndex(arrangedIndexOfObject(document.get()));
 }
 
@@ -90,9 +88,7 @@ void DocumentsController::removeObjectAtArrangedObjectIndex(int index)
     const std::shared_ptr<KalventoDocument> document = documentAtArrangedIndex(index);
     if (!owner || !document)
         return;
-    QList<std::shared_ptr<KalventoDocument>> documents = owner->documents();
-    documents.removeOne(document);
-    owner->setDocuments(documents);
+    owner->removeDocuments(owner->indexOfDocument(document.get()));
 }
 
 void DocumentsController::rearrange()

@@ -2,6 +2,7 @@
 
 #include "app/mainview/DocumentRowImageCache.h"
 #include "app/mainview/ListRoles.h"
+#include "localisation/QXLocalizationDictionary.h"
 #include "store/KalventoDocument.h"
 #include "store/KalventoGroup.h"
 
@@ -25,24 +26,27 @@ void DocumentsListModel::setGroup(const std::shared_ptr<KalventoGroup> &group)
     if (m_group)
         disconnect(m_group.get(), nullptr, this, nullptr);
     m_group = group;
-    if (m_group) {
-        connect(m_group.get(), &KalventoGroup::documentsChanged, this, &DocumentsListModel::followGroup);
+    if (KalventoGroup *source = m_group.get()) {
+        connect(source, &KalventoGroup::documentsAboutToBeInserted, this, &DocumentsListModel::sourceAboutToInsert);
+        connect(source, &KalventoGroup::documentsInserted, this, &DocumentsListModel::sourceInserted);
+        connect(source, &KalventoGroup::documentsAboutToBeRemoved, this, &DocumentsListModel::sourceAboutToRemove);
+        connect(source, &KalventoGroup::documentsRemoved, this, &DocumentsListModel::sourceRemoved);
+        connect(source, &KalventoGroup::documentsAboutToBeReset, this, &DocumentsListModel::sourceAboutToReset);
+        connect(source, &KalventoGroup::documentsReset, this, &DocumentsListModel::sourceReset);
         // A group's lock locks every document in it.
-        connect(m_group.get(), &KalventoGroup::isLockedChanged, this, &ObjectListModel::refreshAllRows);
+        connect(source, &KalventoGroup::isLockedChanged, this, &ObjectListModel::refreshAllRows);
     }
-    followGroup();
+    reloadSource();
 }
 
-void DocumentsListModel::followGroup()
+int DocumentsListModel::sourceCount() const
 {
-    QList<std::shared_ptr<KalventoDatabaseObject>> objects;
-    if (m_group) {
-        const QList<std::shared_ptr<KalventoDocument>> documents = m_group->documents();
-        objects.reserve(documents.size());
-        for (const auto &document : documents)
-            objects.append(document);
-    }
-    setObjects(objects);
+    return m_group ? m_group->documentCount() : 0;
+}
+
+std::shared_ptr<KalventoDatabaseObject> DocumentsListModel::sourceObjectAt(int row) const
+{
+    return m_group ? m_group->documentAt(row) : nullptr;
 }
 
 KalventoDocument *DocumentsListModel::documentAt(int row) const
@@ -100,8 +104,15 @@ QVariant DocumentsListModel::data(const QModelIndex &index, int role) const
     case ListRoles::TagsText:
         return document->tags().join(QStringLiteral(", "));
     case ListRoles::Comment:
-    case Qt::ToolTipRole:
         return document->comment();
+    case Qt::ToolTipRole: {
+        // The error mark alone does not say what it means.
+        const RowImage *image = m_images ? m_images->rowImage(document) : nullptr;
+        if (!image || !image->corrupted)
+            return document->comment();
+        const QString warning = localizedString(QStringLiteral("RECORD_SEAL_BROKEN_TOOLTIP"));
+        return document->comment().isEmpty() ? warning : warning + QStringLiteral("\n\n") + document->comment();
+    }
     case ListRoles::BadgeText:
         return document->extensionUppercase();
     case ListRoles::ColorTag:

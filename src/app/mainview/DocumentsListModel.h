@@ -28,12 +28,12 @@ public:
     static QString fileSizeText(double bytes);
 
 protected:
+    int sourceCount() const override;
+    std::shared_ptr<KalventoDatabaseObject> sourceObjectAt(int row) const override;
     void attachObject(KalventoDatabaseObject *object) override;
     void objectChanged(KalventoDatabaseObject *object, const QString &key) override;
 
 private:
-    void followGroup();
-
     std::shared_ptr<KalventoGroup> m_group;
     QPointer<DocumentRowImageCache> m_images;
 };

@@ -48,9 +48,7 @@ void GroupsController::addObject(const std::shared_ptr<KalventoGroup> &group)
     const std::shared_ptr<KalventoContainer> owner = container();
     if (!owner || !group)
         return;
-    QList<std::shared_ptr<KalventoGroup>> groups = owner->groups();
-    groups.append(group);
-    owner->setGroups(groups);
+    owner->appendGroups({group});
     setSelectionIndex(arrangedIndexOfObject(group.get()));
 }
 
@@ -60,7 +58,5 @@ void GroupsController::removeObjectAtArrangedObjectIndex(int index)
     const std::shared_ptr<KalventoGroup> group = groupAtArrangedIndex(index);
     if (!owner || !group)
         return;
-    QList<std::shared_ptr<KalventoGroup>> groups = owner->groups();
-    groups.removeOne(group);
-    owner->setGroups(groups);
+    owner->removeGroups(owner->indexOfGroup(group.get()));
 }

@@ -13,21 +13,25 @@ void GroupsListModel::setContainer(const std::shared_ptr<KalventoContainer> &con
     if (m_container)
         disconnect(m_container.get(), nullptr, this, nullptr);
     m_container = container;
-    if (m_container)
-        connect(m_container.get(), &KalventoContainer::groupsChanged, this, &GroupsListModel::followContainer);
-    followContainer();
+    if (KalventoContainer *source = m_container.get()) {
+        connect(source, &KalventoContainer::groupsAboutToBeInserted, this, &GroupsListModel::sourceAboutToInsert);
+        connect(source, &KalventoContainer::groupsInserted, this, &GroupsListModel::sourceInserted);
+        connect(source, &KalventoContainer::groupsAboutToBeRemoved, this, &GroupsListModel::sourceAboutToRemove);
+        connect(source, &KalventoContainer::groupsRemoved, this, &GroupsListModel::sourceRemoved);
+        connect(source, &KalventoContainer::groupsAboutToBeReset, this, &GroupsListModel::sourceAboutToReset);
+        connect(source, &KalventoContainer::groupsReset, this, &GroupsListModel::sourceReset);
+    }
+    reloadSource();
 }
 
-void GroupsListModel::followContainer()
+int GroupsListModel::sourceCount() const
 {
-    QList<std::shared_ptr<KalventoDatabaseObject>> objects;
-    if (m_container) {
-        const QList<std::shared_ptr<KalventoGroup>> groups = m_container->groups();
-        objects.reserve(groups.size());
-        for (const auto &group : groups)
-            objects.append(group);
-    }
-    setObjects(objects);
+    return m_container ? m_container->groupCount() : 0;
+}
+
+std::shared_ptr<KalventoDatabaseObject> GroupsListModel::sourceObjectAt(int row) const
+{
+    return m_container ? m_container->groupAt(row) : nullptr;
 }
 
 KalventoGroup *GroupsListModel::groupAt(int row) const
@@ -45,7 +49,7 @@ std::shared_ptr<KalventoGroup> GroupsListModel::sharedGroupAt(int row) const
 void GroupsListModel::attachObject(KalventoDatabaseObject *object)
 {
     ObjectListModel::attachObject(object);
-    // The count is announced by hand when the documents change in place.
+    // The badge follows the count, also when it is only announced.
     auto *group = static_cast<KalventoGroup *>(object);
     connect(group, &KalventoGroup::documentCountChanged, this, [this, group] { refreshRow(rowOfObject(group)); });
 }

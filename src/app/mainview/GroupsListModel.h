@@ -22,10 +22,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 protected:
+    int sourceCount() const override;
+    std::shared_ptr<KalventoDatabaseObject> sourceObjectAt(int row) const override;
     void attachObject(KalventoDatabaseObject *object) override;
 
 private:
-    void followContainer();
-
     std::shared_ptr<KalventoContainer> m_container;
 };

@@ -1,31 +1,38 @@
 #include "app/mainview/MainViewController.h"
+#include "app/mainview/popovers/PopoverPresenter.h"
 
 #include "app/Alert.h"
+#include "app/ArchiveActions.h"
 #include "app/DocumentWindowController.h"
 #include "app/mainview/DocumentRowImageCache.h"
 #include "app/mainview/DocumentSheet.h"
+#include "app/mainview/DocumentsArrayController.h"
 #include "app/mainview/DocumentsController.h"
 #include "app/mainview/GroupSheet.h"
 #include "app/mainview/GroupsController.h"
 #include "app/mainview/LayoutLocalizer.h"
 #include "app/mainview/ListCellLayouts.h"
 #include "app/mainview/MainSplitRules.h"
+#include "app/mainview/QXDragAndDropArrayController.h"
 #include "app/mainview/TagCompletion.h"
+#include "app/mainview/ToolbarActions.h"
 #include "app/mainview/ToolbarSegmentedControl.h"
 #include "app/mainview/export/MainViewExports.h"
 #include "app/mainview/folders/MonitoredFolderControls.h"
 #include "app/mainview/folders/StartupFolderImport.h"
+#include "app/mainview/import/ImportController.h"
 #include "controls/lists/QXGenericTableCellView.h"
 #include "controls/lists/QXTableView.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Dispatch.h"
+#include "platform/LocalFiles.h"
 #include "platform/Workspace.h"
+#include "store/ArchiveDeletion.h"
 #include "store/Document.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoDocument.h"
 #include "store/KalventoGroup.h"
 #include "store/KalventoPreferences.h"
-#include "ui_AddBatchDocumentsSheet.h"
 #include "ui_FolderImportSheet.h"
 #include "ui_MainView.h"
 
@@ -70,8 +77,14 @@ MainViewController::MainViewController(QObject *parent)
     : MainView(parent)
     , m_groups(new GroupsController(this))
     , m_documents(new DocumentsController(this))
+    , m_import(new ImportController(this))
+    , m_groupsDrag(new QXDragAndDropArrayController(m_groups, m_documents, this))
+    , m_documentsDrag(new DocumentsArrayController(m_documents, this))
     , m_exports(new MainViewExports(this))
-{}
+{
+    m_groupsDrag->setFolderDropHandler([this](const QByteArray &path) { createFolderGroupFromFolderPath(path); });
+    m_groupsDrag->setDocumentMovedHandler([this] { updateDocumentsCount(); });
+}
 
 MainViewController::~MainViewController()
 {
@@ -154,7 +167,7 @@ QLineEdit *MainViewController::singleDocumentVoucherTextField() const
 }
 QLineEdit *MainViewController::batchDocumentsCommentTextField() const
 {
-    return m_batchUi ? m_batchUi->batchDocumentsCommentTextField : nullptr;
+    return m_import->batchSheet() ? m_import->batchSheet()->commentField() : nullptr;
 }
 QDialog *MainViewController::addGroupSheet() const
 {
@@ -166,17 +179,27 @@ QDialog *MainViewController::addDocumentSheet() const
 }
 QDialog *MainViewController::addBatchDocumentsSheet() const
 {
-    return m_batchSheet;
+    return m_import->batchSheet() ? m_import->batchSheet()->window() : nullptr;
+}
+
+BatchState &MainViewController::batch()
+{
+    return m_import->batch();
+}
+
+int MainViewController::batchArrayCount() const
+{
+    return m_import->batchArrayCount();
 }
 QDialog *MainViewController::folderImportSheet() const
 {
     return m_folderImportSheet;
 }
-QWidget *MainViewController::simpleDragAndDropView() const
+QXDragAndDropView *MainViewController::simpleDragAndDropView() const
 {
     return m_ui ? m_ui->simpleDragAndDropView : nullptr;
 }
-QWidget *MainViewController::folderDragAndDropView() const
+QXDragAndDropView *MainViewController::folderDragAndDropView() const
 {
     return m_ui ? m_ui->folderDragAndDropView : nullptr;
 }
@@ -214,8 +237,14 @@ QWidget *MainViewController::loadView()
               m_documents->arrangedObjects(), m_documents->selectionModel());
     m_ui->groupsTableView->setQlDelegate(this);
     m_ui->documentsTableView->setQlDelegate(this);
-    // The drop zone lies over the documents list and lets its clicks through.
-    m_ui->simpleDragAndDropView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QXDragAndDropView *zone : {m_ui->simpleDragAndDropView, m_ui->folderDragAndDropView}) {
+        zone->setDelegate(this);
+        zone->setDocumentsTableView(m_ui->documentsTableView);
+        zone->setGroupsTableView(m_ui->groupsTableView);
+    }
+    m_groupsDrag->setDocument(document());
+    m_groupsDrag->setTableViews(m_ui->groupsTableView, m_ui->documentsTableView);
+    m_documentsDrag->setTableView(m_ui->documentsTableView);
 
     m_ui->mainSplitView->setStretchFactor(0, 0);
     m_ui->mainSplitView->setStretchFactor(1, 1);
@@ -241,16 +270,15 @@ QWidget *MainViewController::loadView()
     for (QToolButton *help : {m_groupSheet->helpButton(), m_documentSheet->helpButton(), m_ui->helpButton})
         connect(help, &QToolButton::clicked, this, [this, help] { showHelpPopover(help); });
 
-    m_batchSheet = new SheetWindow(view);
-    m_batchUi = std::make_unique<Ui::AddBatchDocumentsSheet>();
-    m_batchUi->setupUi(m_batchSheet);
-    static_cast<SheetWindow *>(m_batchSheet.data())->setButtons(m_batchUi->batchOkButton, m_batchUi->batchCancelButton);
+    m_import->setUpSheets(view);
+    connect(m_import->batchSheet()->helpButton(), &QToolButton::clicked, this,
+            [this] { showHelpPopover(m_import->batchSheet()->helpButton()); });
     m_folderImportSheet = new SheetWindow(view);
     m_folderImportUi = std::make_unique<Ui::FolderImportSheet>();
     m_folderImportUi->setupUi(m_folderImportSheet);
     m_folderImportUi->folderImportStringLabel->setProperty("noLocalize", true);
-    LayoutLocalizer::localizeTreeAndFollow(m_batchSheet);
     LayoutLocalizer::localizeTreeAndFollow(m_folderImportSheet);
+    new PopoverPresenter(this);
 
     connect(m_ui->addGroupButton, &QToolButton::clicked, this, [this] { addGroup(this); });
     connect(m_ui->searchButton, &QToolButton::clicked, this,
@@ -354,21 +382,29 @@ void MainViewController::setupToolbar()
 
     action->setLabel(localizedString(QStringLiteral("NEW_MAIN_BUTTON")), 0);
     action->setImage(QIcon::fromTheme(QStringLiteral("list-add")), 0);
-    if (!action->buttonForSegment(0)->menu()) {
+    if (!m_toolbarActions) {
+        m_toolbarActions = new ToolbarActions([this](MenuAction item) { return toolbarItemEnabled(item); },
+                                              [this](MenuAction item) { performToolbarItem(item); }, this);
         auto *menu = new QMenu(action);
-        menu->addAction(localizedString(QStringLiteral("NEW_GROUP_TITLE")), this, [this] { addGroup(this); });
-        menu->addAction(localizedString(QStringLiteral("Select File")), this, [this] { addDocument(this); });
-        menu->addAction(localizedString(QStringLiteral("NEW_BATCH_LABEL")), this, [this] { addBatchDocuments(this); });
-        menu->addAction(localizedString(QStringLiteral("Select Folder")), this, [this] { addFolderGroup(this); });
+        const QList<QPair<const char *, MenuAction>> newItems = {
+            {"NEW_GROUP_TITLE", MenuAction::MainViewNewGroup},
+            {"Select File", MenuAction::MainViewNewDocument},
+            {"NEW_BATCH_LABEL", MenuAction::MainViewNewBatchDocuments},
+            {"Select Folder", MenuAction::MainViewNewFolderGroup}};
+        for (const auto &[key, item] : newItems)
+            m_toolbarActions->addMenuItem(menu, localizedString(QString::fromLatin1(key)), item);
         action->setMenu(menu, 0);
+        m_toolbarActions->addSegment(action, 1, MenuAction::ShowScannerSheet);
+        m_toolbarActions->addSegment(secondary, 0, MenuAction::MainViewQuickLookDocument);
+        m_toolbarActions->addSegment(secondary, 1, MenuAction::MainViewCreateFileCopy);
     }
     action->setLabel(localizedString(QStringLiteral("Scanner")), 1);
     action->setImage(QIcon::fromTheme(QStringLiteral("scanner")), 1);
-    action->setEnabled(bool(currentGroup()), 1);
     secondary->setLabel(localizedString(QStringLiteral("Preview")), 0);
     secondary->setImage(QIcon::fromTheme(QStringLiteral("document-print-preview")), 0);
     secondary->setLabel(localizedString(QStringLiteral("FILE_COPY_LABEL")), 1);
     secondary->setImage(QIcon::fromTheme(QStringLiteral("edit-copy")), 1);
+    m_toolbarActions->validate();
     fitToolbarButtonView();
 }
 
@@ -494,12 +530,14 @@ void MainViewController::groupsSelectionChanged()
             m_ui->groupsTableView->scrollTo(m_groups->arrangedObjects()->index(m_groups->selectionIndex(), 0));
         markChanged();
     }
-    if (ToolbarSegmentedControl *action = actionSegment())
-        action->setEnabled(bool(group), 1);
+    if (m_toolbarActions)
+        m_toolbarActions->validate();
 }
 
 void MainViewController::documentsSelectionChanged()
 {
+    if (m_toolbarActions)
+        m_toolbarActions->validate();
     if (!currentDocument())
         return;
     if (m_ui)
@@ -531,7 +569,7 @@ void MainViewController::generateQuickLookForDocument(KalventoDocument *)
     }
     QXPreviewPanel *panel = QXPreviewPanel::sharedPreviewPanel();
     panel->updateController(this);
-    panel->makeKeyAndOrderFront();
+    panel->makeKeyAndOrderFront(m_ui ? view()->window() : nullptr);
     panel->reloadData();
 }
 
@@ -574,6 +612,14 @@ QString MainViewController::previewPanelPreviewItemPathAtIndex(QXPreviewPanel *,
 {
     const std::shared_ptr<KalventoDocument> selected = currentDocument();
     return selected ? selected->previewItemURL().toLocalFile() : QString();
+}
+
+QString MainViewController::previewPanelPreviewItemWarningAtIndex(QXPreviewPanel *, int)
+{
+    const std::shared_ptr<KalventoDocument> selected = currentDocument();
+    const RowImage *tested = selected ? m_documents->rowImages()->rowImage(selected.get()) : nullptr;
+    const bool corrupted = tested ? tested->corrupted : selected && selected->isFileCorrupted();
+    return corrupted ? localizedString(QStringLiteral("RECORD_SEAL_BROKEN_TOOLTIP")) : QString();
 }
 
 bool MainViewController::previewPanelHandleEvent(QXPreviewPanel *, QKeyEvent *event)
@@ -647,17 +693,51 @@ bool MainViewController::isKeyWindow() const
 
 bool MainViewController::validateUserInterfaceItem(const QString &action) const
 {
-    if (action == QLatin1String("addDocument:") || action == QLatin1String("addBatchDocuments:"))
-        return isKeyWindow() && currentGroup();
-    if (action == QLatin1String("createFileCopy:"))
-        return isKeyWindow() && currentDocument();
-    if (action == QLatin1String("addGroup:"))
-        return isKeyWindow();
-    if (action == QLatin1String("exportDocument:")) {
-        const std::shared_ptr<KalventoContainer> container = document() ? document()->container() : nullptr;
-        return isKeyWindow() && container && !container->groups().isEmpty();
+    return answersAction(action, isKeyWindow());
+}
+
+bool MainViewController::validateToolbarItem(const QString &action) const
+{
+    return answersAction(action, true);
+}
+
+namespace {
+ArchiveActions::State actionState(const MainViewController &view, bool keyWindow)
+{
+    const Document *archive = view.document();
+    ArchiveActions::State state;
+    state.keyWindow = keyWindow;
+    state.setupDone = archive && archive->preferences() && archive->preferences()->isSetupDone();
+    state.groupSelected = view.hasSelectedGroup();
+    state.documentSelected = view.hasSelectedDocument();
+    state.holdsGroups = archive && archive->container() && archive->container()->groupCount() > 0;
+    return state;
+}
+} // namespace
+
+bool MainViewController::answersAction(const QString &action, bool keyWindow) const
+{
+    return ArchiveActions::holds(ArchiveActions::mainViewRule(action), actionState(*this, keyWindow));
+}
+
+bool MainViewController::toolbarItemEnabled(MenuAction action) const
+{
+    if (const DocumentWindowController *window = DocumentWindowController::forDocument(document()))
+        return window->validateToolbarItem(action);
+    // A view without its window answers for both.
+    const ArchiveActions::Entry *entry = ArchiveActions::entry(action);
+    return !entry || ArchiveActions::enabled(*entry, actionState(*this, true));
+}
+
+void MainViewController::performToolbarItem(MenuAction action)
+{
+    if (DocumentWindowController *window = DocumentWindowController::forDocument(document())) {
+        window->perform(action);
+        return;
     }
-    return true;
+    const ArchiveActions::Entry *entry = ArchiveActions::entry(action);
+    if (entry && entry->viewOperation)
+        (this->*entry->viewOperation)(this);
 }
 
 bool MainViewController::hasSelectedGroup() const
@@ -725,19 +805,6 @@ void MainViewController::cancelAddGroupSheet()
     m_groupSheet->end(0);
 }
 
-namespace {
-bool holdsLock(const KalventoGroup &group)
-{
-    if (group.isLocked())
-        return true;
-    for (const auto &item : group.documents()) {
-        if (item->isLocked())
-            return true;
-    }
-    return false;
-}
-} // namespace
-
 void MainViewController::deleteGroup(QObject *)
 {
     const std::shared_ptr<KalventoGroup> group = currentGroup();
@@ -745,7 +812,7 @@ void MainViewController::deleteGroup(QObject *)
         QApplication::beep();
         return;
     }
-    if (holdsLock(*group)) {
+    if (!ArchiveDeletion::mayDeleteGroup(*group)) {
         Alert(Alert::Style::Critical, localizedString(QStringLiteral("ERROR!")),
               localizedString(QStringLiteral("DELETE_GROUP_IMPOSSIBLE_ALERT")), {localizedString(QStringLiteral("OK"))})
             .beginSheetModalForWindow(archiveWindow(), nullptr);
@@ -757,29 +824,13 @@ void MainViewController::deleteGroup(QObject *)
           localizedString(QStringLiteral("DELETE_GROUP_ALERT")),
           {localizedString(QStringLiteral("OK")), localizedString(QStringLiteral("Cancel"))})
         .beginSheetModalForWindow(archiveWindow(), [self, group](int button) {
-            if (!self || button != 0 || !self->document())
-                return;
-            const int index = self->m_groups->arrangedIndexOfObject(group.get());
-            // Still there and still without locks: nothing else ran while the alert was open.
-            if (index < 0 || holdsLock(*group))
-                return;
-            for (const auto &item : group->documents()) {
-                self->appendToDeleteIDSArray(item->uniqueID());
-                self->writeLogEntry(*item, 1);
-            }
-            self->m_groups->removeObjectAtArrangedObjectIndex(index);
-            self->markChanged();
+            // The archive checks again: something may have locked the group meanwhile.
+            if (self && button == 0 && self->document())
+                ArchiveDeletion::deleteGroup(*self->document(), *group);
         });
 }
 
 // Documents -----------------------------------------------------------------------------------
-
-void MainViewController::appendToDeleteIDSArray(const QString &uniqueID)
-{
-    QStringList ids = document()->deleteIDSArray();
-    ids.append(uniqueID);
-    document()->setDeleteIDSArray(ids);
-}
 
 void MainViewController::writeLogEntry(KalventoDocument &item, int kind)
 {
@@ -819,8 +870,7 @@ void MainViewController::deleteDocument(QObject *)
         QApplication::beep();
         return;
     }
-    const KalventoGroup *owner = item->group();
-    if (item->isLocked() || (owner && owner->isLocked())) {
+    if (!ArchiveDeletion::mayDeleteDocument(*item)) {
         Alert(Alert::Style::Critical, localizedString(QStringLiteral("ERROR!")),
               localizedString(QStringLiteral("DELETE_DOCUMENT_IMPOSSIBLE_ALERT")),
               {localizedString(QStringLiteral("OK"))})
@@ -832,17 +882,8 @@ void MainViewController::deleteDocument(QObject *)
           localizedString(QStringLiteral("DELETE_DOCUMENT_ALERT")),
           {localizedString(QStringLiteral("OK")), localizedString(QStringLiteral("Cancel"))})
         .beginSheetModalForWindow(archiveWindow(), [self, item](int button) {
-            if (!self || button != 0 || !self->document())
-                return;
-            const std::shared_ptr<KalventoGroup> group = self->m_documents->group();
-            const int index = self->m_documents->arrangedIndexOfObject(item.get());
-            if (!group || index < 0 || item->isFileLocked())
-                return;
-            self->appendToDeleteIDSArray(item->uniqueID());
-            self->writeLogEntry(*item, 1);
-            self->m_documents->removeObjectAtArrangedObjectIndex(index);
-            emit group->documentCountChanged();
-            self->markChanged();
+            if (self && button == 0 && self->document())
+                ArchiveDeletion::deleteDocument(*self->document(), *item);
         });
 }
 
@@ -861,10 +902,7 @@ void MainViewController::cancelAddDocumentSheet()
 {
     const std::shared_ptr<KalventoDocument> imported = m_documentSheet->document();
     const int index = imported ? m_documents->arrangedIndexOfObject(imported.get()) : m_documents->selectionIndex();
-    const std::shared_ptr<KalventoGroup> group = m_documents->group();
     m_documents->removeObjectAtArrangedObjectIndex(index);
-    if (group)
-        emit group->documentCountChanged();
     const std::shared_ptr<KalventoPreferences> preferences = document() ? document()->preferences() : nullptr;
     if (preferences && preferences->autoVoucherNumbering())
         preferences->setVoucherNumber(preferences->voucherNumber() - 1);
@@ -882,7 +920,7 @@ void MainViewController::rearrangeDocuments()
 void MainViewController::updateDocumentsCount()
 {
     for (const auto &group : m_groups->arrangedGroups())
-        emit group->documentCountChanged();
+        group->announceDocumentCount();
 }
 
 QStringList MainViewController::allTags() const
@@ -903,19 +941,28 @@ void MainViewController::doTheStartupFolderImport()
         m_startupFolderImport->doTheStartupFolderImport();
 }
 
-void MainViewController::addFolderGroup(QObject *) {}
+void MainViewController::addFolderGroup(QObject *)
+{
+    m_import->addFolderGroup();
+}
 void MainViewController::exportGroup(QObject *)
 {
     m_exports->exportGroup();
 }
 
-void MainViewController::addDocument(QObject *) {}
+void MainViewController::addDocument(QObject *)
+{
+    m_import->addDocument();
+}
 void MainViewController::createFileCopy(QObject *)
 {
     m_exports->createFileCopy();
 }
 
-void MainViewController::addBatchDocuments(QObject *) {}
+void MainViewController::addBatchDocuments(QObject *)
+{
+    m_import->addBatchDocuments();
+}
 void MainViewController::exportDocument(QObject *)
 {
     m_exports->exportDocument();
@@ -924,6 +971,27 @@ void MainViewController::exportDocument(QObject *)
 void MainViewController::exportLogAction(QObject *)
 {
     m_exports->exportLogAction();
+}
+
+void MainViewController::viewReceivedDroppedFiles(QXDragAndDropView *view, const QList<QByteArray> &paths)
+{
+    // The folder zone promises a group for a folder; files dropped there take the usual road.
+    if (view && view == folderDragAndDropView() && paths.size() == 1 &&
+        LocalFiles::kindAt(paths.first()) == LocalFiles::Kind::Directory &&
+        !LocalFiles::isFilePackageAtPath(paths.first()))
+        m_import->createFolderGroupFromFolderPath(paths.first());
+    else
+        m_import->receivedDroppedFiles(paths);
+}
+
+void MainViewController::addScanDocumentWithURL(const QUrl &url)
+{
+    m_import->addScanDocumentWithURL(url);
+}
+
+void MainViewController::createFolderGroupFromFolderPath(const QByteArray &path)
+{
+    m_import->createFolderGroupFromFolderPath(path);
 }
 
 // Saved selections ----------------------------------------------------------------------------

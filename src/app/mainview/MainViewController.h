@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/MainView.h"
+#include "app/MenuAction.h"
 #include "app/mainview/QXPreviewPanel.h"
 #include "app/mainview/QXSortDescriptor.h"
+#include "app/mainview/import/BatchSheet.h"
+#include "controls/QXDragAndDropView.h"
 #include "controls/lists/QXTableViewDelegate.h"
 #include "store/DateFormatter.h"
 #include "store/DocumentSelectionLists.h"
@@ -13,7 +16,10 @@
 
 class Document;
 class DocumentSheet;
+class DocumentsArrayController;
 class DocumentsController;
+class ImportController;
+class QXDragAndDropArrayController;
 class GroupSheet;
 class GroupsController;
 class KalventoDocument;
@@ -29,10 +35,10 @@ class QSplitter;
 class QToolButton;
 class QXTableView;
 class StartupFolderImport;
+class ToolbarActions;
 class ToolbarSegmentedControl;
 namespace Ui {
 class MainView;
-class AddBatchDocumentsSheet;
 class FolderImportSheet;
 } // namespace Ui
 
@@ -47,7 +53,8 @@ class MainViewController : public MainView,
                            public QXPreviewPanelDataSource,
                            public QXPreviewPanelDelegate,
                            public QXPreviewPanelController,
-                           public DocumentSelectionLists
+                           public DocumentSelectionLists,
+                           public QXDragAndDropViewDelegate
 {
     Q_OBJECT
 public:
@@ -78,8 +85,8 @@ public:
     QDialog *addDocumentSheet() const;
     QDialog *addBatchDocumentsSheet() const;
     QDialog *folderImportSheet() const;
-    QWidget *simpleDragAndDropView() const;
-    QWidget *folderDragAndDropView() const;
+    QXDragAndDropView *simpleDragAndDropView() const;
+    QXDragAndDropView *folderDragAndDropView() const;
     QToolButton *searchButton() const;
     QPushButton *letsDoItButton() const;
     ToolbarSegmentedControl *actionSegment() const;
@@ -90,23 +97,12 @@ public:
     QString quickLookPath() const { return m_quickLookPath; }
     void setQuickLookPath(const QString &path) { m_quickLookPath = path; }
 
+    ImportController *importController() const { return m_import; }
+    QXDragAndDropArrayController *groupsDragController() const { return m_groupsDrag; }
+    DocumentsArrayController *documentsDragController() const { return m_documentsDrag; }
     // The batch sheet's values.
-    struct BatchState
-    {
-        QList<std::shared_ptr<KalventoDocument>> documents;
-        QString sheetTitle;
-        bool lock = false;
-        int colorTag = 7;
-        qint64 voucherNumber = 0;
-        bool voucherNumbering = false;
-        QString voucherPrefix;
-        QString voucherSuffix;
-        QString comment;
-        QStringList tags;
-        bool isFolderGroupBatchAction = false;
-    };
-    BatchState &batch() { return m_batch; }
-    int batchArrayCount() const { return int(m_batch.documents.size()); }
+    BatchState &batch();
+    int batchArrayCount() const;
     QString folderImportString() const { return m_folderImportString; }
     void setFolderImportString(const QString &text) { m_folderImportString = text; }
 
@@ -139,6 +135,7 @@ public:
     void endPreviewPanelControl(QXPreviewPanel *panel) override;
     int numberOfPreviewItemsInPreviewPanel(QXPreviewPanel *panel) override;
     QString previewPanelPreviewItemPathAtIndex(QXPreviewPanel *panel, int index) override;
+    QString previewPanelPreviewItemWarningAtIndex(QXPreviewPanel *panel, int index) override;
     bool previewPanelHandleEvent(QXPreviewPanel *panel, QKeyEvent *event) override;
 
     // The split view.
@@ -146,8 +143,11 @@ public:
     double splitViewConstrainMaxCoordinate(int divider) const;
     void alignToolbarButtonView();
 
-    // Menu enabling by action name ("addDocument:", "createFileCopy:", ...).
+    // Menu enabling by action name ("addDocument:", "createFileCopy:", ...), from the archive's
+    // action table.
     bool validateUserInterfaceItem(const QString &action) const override;
+    bool validateToolbarItem(const QString &action) const override;
+    ToolbarActions *toolbarActions() const { return m_toolbarActions; }
 
     // Groups and documents.
     void addGroup(QObject *sender) override;
@@ -173,6 +173,10 @@ public:
     void createFileCopy(QObject *sender) override;
     void addBatchDocuments(QObject *sender) override;
     void exportDocument(QObject *sender) override;
+    void viewReceivedDroppedFiles(QXDragAndDropView *view, const QList<QByteArray> &paths) override;
+    // The road of a finished scan (the scanner window calls it).
+    Q_INVOKABLE void addScanDocumentWithURL(const QUrl &url);
+    void createFolderGroupFromFolderPath(const QByteArray &path);
     void exportLogAction(QObject *sender) override;
     MainViewExports *exports() const { return m_exports; }
 
@@ -210,30 +214,33 @@ private:
     void markChanged();
     QWidget *archiveWindow() const;
     bool isKeyWindow() const;
+    bool answersAction(const QString &action, bool keyWindow) const;
+    bool toolbarItemEnabled(MenuAction action) const;
+    void performToolbarItem(MenuAction action);
     void showContainer();
     void writeLogEntry(KalventoDocument &document, int kind);
-    void appendToDeleteIDSArray(const QString &uniqueID);
     QImage rowImageOf(KalventoDocument *document) const;
 
     std::unique_ptr<Ui::MainView> m_ui;
-    std::unique_ptr<Ui::AddBatchDocumentsSheet> m_batchUi;
     std::unique_ptr<Ui::FolderImportSheet> m_folderImportUi;
     QPointer<QWidget> m_view;
-    QPointer<QDialog> m_batchSheet;
     QPointer<QDialog> m_folderImportSheet;
     GroupsController *m_groups;
     DocumentsController *m_documents;
+    ImportController *m_import;
+    QXDragAndDropArrayController *m_groupsDrag;
+    DocumentsArrayController *m_documentsDrag;
     MainViewExports *m_exports;
     GroupSheet *m_groupSheet = nullptr;
     DocumentSheet *m_documentSheet = nullptr;
     StartupFolderImport *m_startupFolderImport = nullptr;
     MonitoredFolderControls *m_monitoredFolderControls = nullptr;
+    ToolbarActions *m_toolbarActions = nullptr;
     QPointer<QWidget> m_observedWindow;
     // The archive the selections were registered with; it may go first when a window closes.
     QPointer<Document> m_selectionsArchive;
     double m_toolbarButtonViewOriginX = 0;
     QXSortDescriptor m_sortDescriptor;
     QString m_quickLookPath;
-    BatchState m_batch;
     QString m_folderImportString;
 };

@@ -50,48 +50,73 @@ void ObjectListModel::rebuildRows()
         m_rows.insert(m_objects[row].get(), row);
 }
 
-void ObjectListModel::setObjects(const QList<std::shared_ptr<KalventoDatabaseObject>> &objects)
+QList<std::shared_ptr<KalventoDatabaseObject>> ObjectListModel::currentSource() const
 {
-    if (objects == m_objects)
-        return;
-    const qsizetype oldSize = m_objects.size();
-    const qsizetype newSize = objects.size();
-    // The first place where the two lists part.
-    qsizetype first = 0;
-    while (first < oldSize && first < newSize && m_objects[first] == objects[first])
-        ++first;
-    auto sameTail = [&](qsizetype fromOld, qsizetype fromNew) {
-        for (; fromOld < oldSize && fromNew < newSize; ++fromOld, ++fromNew) {
-            if (m_objects[fromOld] != objects[fromNew])
-                return false;
-        }
-        return fromOld == oldSize && fromNew == newSize;
-    };
-    if (newSize == oldSize + 1 && sameTail(first, first + 1)) {
-        beginInsertRows(QModelIndex(), int(first), int(first));
-        m_objects = objects;
-        rebuildRows();
-        attachObject(objects[first].get());
-        endInsertRows();
-        return;
-    }
-    if (newSize + 1 == oldSize && sameTail(first + 1, first)) {
-        beginRemoveRows(QModelIndex(), int(first), int(first));
-        const std::shared_ptr<KalventoDatabaseObject> removed = m_objects[first];
-        detachObject(removed.get());
-        m_objects = objects;
-        rebuildRows();
-        endRemoveRows();
-        return;
-    }
+    QList<std::shared_ptr<KalventoDatabaseObject>> objects;
+    const int count = sourceCount();
+    objects.reserve(count);
+    for (int row = 0; row < count; ++row)
+        objects.append(sourceObjectAt(row));
+    return objects;
+}
+
+void ObjectListModel::sourceAboutToInsert(int first, int last)
+{
+    beginInsertRows(QModelIndex(), first, last);
+}
+
+void ObjectListModel::sourceInserted(int first, int last)
+{
+    for (int row = first; row <= last; ++row)
+        m_objects.insert(row, sourceObjectAt(row));
+    rebuildRows();
+    for (int row = first; row <= last; ++row)
+        attachObject(m_objects[row].get());
+    endInsertRows();
+}
+
+void ObjectListModel::sourceAboutToRemove(int first, int last)
+{
+    beginRemoveRows(QModelIndex(), first, last);
+}
+
+void ObjectListModel::sourceRemoved(int first, int last)
+{
+    for (int row = first; row <= last; ++row)
+        detachObject(m_objects[row].get());
+    m_objects.remove(first, last - first + 1);
+    rebuildRows();
+    endRemoveRows();
+}
+
+void ObjectListModel::sourceAboutToReset()
+{
     beginResetModel();
+}
+
+void ObjectListModel::sourceReset()
+{
+    replaceObjects();
+    endResetModel();
+}
+
+void ObjectListModel::reloadSource()
+{
+    if (currentSource() == m_objects)
+        return;
+    beginResetModel();
+    replaceObjects();
+    endResetModel();
+}
+
+void ObjectListModel::replaceObjects()
+{
     for (const auto &object : std::as_const(m_objects))
         detachObject(object.get());
-    m_objects = objects;
+    m_objects = currentSource();
     rebuildRows();
     for (const auto &object : std::as_const(m_objects))
         attachObject(object.get());
-    endResetModel();
 }
 
 void ObjectListModel::attachObject(KalventoDatabaseObject *object)

@@ -7,10 +7,9 @@
 
 class KalventoDatabaseObject;
 
-// A list model over an array of model objects that follows the array: the owner's change
-// signal hands the new array to setObjects(), which reports a single insertion or removal as
-// such and anything else as a reset, and every field change of a row's object redraws that
-// row at once.
+// A list model over an array of model objects that mirrors the array: its owner's
+// about-to/after signals of inserted, removed and reset rows map one to one onto the model's
+// begin/end calls, and every field change of a row's object redraws that row at once.
 class ObjectListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -29,7 +28,19 @@ public:
     void refreshAllRows();
 
 protected:
-    void setObjects(const QList<std::shared_ptr<KalventoDatabaseObject>> &objects);
+    // The mirrored array.
+    virtual int sourceCount() const = 0;
+    virtual std::shared_ptr<KalventoDatabaseObject> sourceObjectAt(int row) const = 0;
+
+    // The owner's change signals, in pairs (rows inclusive).
+    void sourceAboutToInsert(int first, int last);
+    void sourceInserted(int first, int last);
+    void sourceAboutToRemove(int first, int last);
+    void sourceRemoved(int first, int last);
+    void sourceAboutToReset();
+    void sourceReset();
+    // A new owner: a reset, unless it holds the same objects.
+    void reloadSource();
     // Called for every object that enters or leaves the list.
     virtual void attachObject(KalventoDatabaseObject *object);
     virtual void detachObject(KalventoDatabaseObject *object);
@@ -39,6 +50,8 @@ protected:
 
 private:
     void rebuildRows();
+    QList<std::shared_ptr<KalventoDatabaseObject>> currentSource() const;
+    void replaceObjects();
 
     QList<std::shared_ptr<KalventoDatabaseObject>> m_objects;
     QHash<const QObject *, int> m_rows;

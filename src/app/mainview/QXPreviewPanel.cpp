@@ -1,9 +1,12 @@
 #include "app/mainview/QXPreviewPanel.h"
 
+#include "app/mainview/PreviewImageView.h"
+#include "app/mainview/PreviewPlacement.h"
+#include "import/preview/FileType.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <QPdfView>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +27,18 @@ QPointer<QXPreviewPanel> &sharedPanel()
 }
 // Larger text files are shown up to here; the preview is a glance, not an editor.
 constexpr qint64 textPreviewLimit = 4 * 1024 * 1024;
+constexpr int iconSize = 128;
+
+// What the window manager adds around `window`; nothing while it has never been shown.
+QMargins frameMargins(const QWidget *window)
+{
+    if (!window)
+        return {};
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
 } // namespace
 
 QXPreviewPanel *QXPreviewPanel::sharedPreviewPanel()
@@ -38,27 +54,35 @@ bool QXPreviewPanel::sharedPreviewPanelExists()
 }
 
 QXPreviewPanel::QXPreviewPanel(QWidget *parent)
-    : QWidget(parent, Qt::Tool)
+    : QWidget(parent, Qt::Tool | Qt::WindowDoesNotAcceptFocus)
     , m_stack(new QStackedWidget(this))
     , m_pdfView(new QPdfView(this))
     , m_pdf(new QPdfDocument(this))
-    , m_image(new QLabel(this))
+    , m_image(new PreviewImageView(this))
     , m_text(new QPlainTextEdit(this))
     , m_otherIcon(new QLabel(this))
     , m_otherName(new QLabel(this))
     , m_empty(new QLabel(this))
+    , m_warning(new QLabel(this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The archive window keeps the keyboard: its lists drive the preview.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Kalvento"));
     resize(640, 760);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_warning->setObjectName(QStringLiteral("previewWarning"));
+    m_warning->setWordWrap(true);
+    m_warning->setMargin(10);
+    m_warning->setStyleSheet(QStringLiteral("QLabel { background: #c62828; color: white; font-weight: bold; }"));
+    m_warning->hide();
+    layout->addWidget(m_warning);
     layout->addWidget(m_stack);
 
     m_pdfView->setDocument(m_pdf);
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_image->setAlignment(Qt::AlignCenter);
     m_text->setReadOnly(true);
     auto *other = new QWidget(this);
     auto *otherLayout = new QVBoxLayout(other);
@@ -73,7 +97,6 @@ QXPreviewPanel::QXPreviewPanel(QWidget *parent)
     m_stack->addWidget(m_image);
     m_stack->addWidget(m_text);
     m_stack->addWidget(other);
-    // The lists keep the keyboard: the preview only follows them.
     setFocusPolicy(Qt::StrongFocus);
     for (QWidget *child : {static_cast<QWidget *>(m_pdfView), static_cast<QWidget *>(m_text)})
         child->setFocusProxy(this);
@@ -92,11 +115,29 @@ void QXPreviewPanel::updateController(QXPreviewPanelController *controller)
     }
 }
 
-void QXPreviewPanel::makeKeyAndOrderFront()
+void QXPreviewPanel::makeKeyAndOrderFront(QWidget *window)
 {
+    QWidget *owner = window ? window->window() : nullptr;
+    if (!isVisible())
+        placeBeside(owner);
+    m_owner = owner;
     QWidget::show();
     raise();
-    activateWindow();
+    m_shownBefore = true;
+}
+
+void QXPreviewPanel::placeBeside(QWidget *window)
+{
+    const QScreen *screen = window && window->screen() ? window->screen() : this->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Before its first showing the panel's own frame is unknown; the archive window's is alike.
+    const QMargins margins = m_shownBefore ? frameMargins(this) : frameMargins(window);
+    const QRect frame = PreviewPlacement::frameBeside(window ? window->frameGeometry() : QRect(),
+                                                      size().grownBy(margins), screen->availableGeometry());
+    setGeometry(frame.marginsRemoved(margins));
 }
 
 void QXPreviewPanel::orderOut()
@@ -122,6 +163,14 @@ void QXPreviewPanel::reloadData()
 {
     const int count = m_dataSource ? m_dataSource->numberOfPreviewItemsInPreviewPanel(this) : 0;
     show(count > 0 ? m_dataSource->previewPanelPreviewItemPathAtIndex(this, 0) : QString());
+    const QString warning = count > 0 ? m_dataSource->previewPanelPreviewItemWarningAtIndex(this, 0) : QString();
+    m_warning->setText(warning);
+    m_warning->setVisible(!warning.isEmpty());
+}
+
+QString QXPreviewPanel::shownWarning() const
+{
+    return m_warning->isVisibleTo(this) ? m_warning->text() : QString();
 }
 
 void QXPreviewPanel::show(const QString &path)
@@ -129,7 +178,7 @@ void QXPreviewPanel::show(const QString &path)
     m_path = path;
     m_kind = kindOfFile(path);
     m_pdf->close();
-    m_loadedImage = QImage();
+    m_image->setImage(QImage());
     setWindowTitle(path.isEmpty() ? QStringLiteral("Kalvento") : QFileInfo(path).fileName());
     switch (m_kind) {
     case Kind::None:
@@ -142,19 +191,19 @@ void QXPreviewPanel::show(const QString &path)
         }
         m_kind = Kind::Other;
         [[fallthrough]];
-    case Kind::Other: {
-        const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
-        QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-        m_otherIcon->setPixmap(icon.pixmap(128, 128));
-        m_otherName->setText(QFileInfo(path).fileName());
-        m_stack->setCurrentIndex(4);
+    case Kind::Other:
+        showIcon(path);
         break;
-    }
     case Kind::Image: {
         QImageReader reader(path);
         reader.setAutoTransform(true);
-        m_loadedImage = reader.read();
-        showScaledImage();
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            m_kind = Kind::Other;
+            showIcon(path);
+            break;
+        }
+        m_image->setImage(image);
         m_stack->setCurrentWidget(m_image);
         break;
     }
@@ -170,24 +219,25 @@ void QXPreviewPanel::show(const QString &path)
     }
 }
 
-void QXPreviewPanel::showScaledImage()
+void QXPreviewPanel::showIcon(const QString &path)
 {
-    if (m_loadedImage.isNull()) {
-        m_image->clear();
-        return;
-    }
-    const QSize room = m_image->size().isEmpty() ? size() : m_image->size();
-    QImage shown = m_loadedImage;
-    if (shown.width() > room.width() || shown.height() > room.height())
-        shown = shown.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    m_image->setPixmap(QPixmap::fromImage(shown));
+    // The desktop's icon for the type, its generic one, or the bundle's default file icon.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap icon = QPixmap::fromImage(FileType::icon(path, int(iconSize * ratio)));
+    icon.setDevicePixelRatio(ratio);
+    m_otherIcon->setPixmap(icon);
+    m_otherName->setText(QFileInfo(path).fileName());
+    m_stack->setCurrentIndex(4);
 }
 
-void QXPreviewPanel::resizeEvent(QResizeEvent *event)
+QPixmap QXPreviewPanel::shownIcon() const
 {
-    QWidget::resizeEvent(event);
-    if (m_kind == Kind::Image)
-        showScaledImage();
+    return m_kind == Kind::Other ? m_otherIcon->pixmap() : QPixmap();
+}
+
+QRect QXPreviewPanel::shownImageRect() const
+{
+    return m_kind == Kind::Image ? m_image->fittedRect() : QRect();
 }
 
 void QXPreviewPanel::keyPressEvent(QKeyEvent *event)
@@ -199,6 +249,15 @@ void QXPreviewPanel::keyPressEvent(QKeyEvent *event)
     if (m_delegate && m_delegate->previewPanelHandleEvent(this, event))
         return;
     QWidget::keyPressEvent(event);
+}
+
+bool QXPreviewPanel::event(QEvent *event)
+{
+    // Where the window manager (or a click) makes the panel active all the same, the archive
+    // window gets the keyboard back at once.
+    if (event->type() == QEvent::WindowActivate && m_owner && m_owner->isVisible())
+        m_owner->activateWindow();
+    return QWidget::event(event);
 }
 
 void QXPreviewPanel::hideEvent(QHideEvent *event)

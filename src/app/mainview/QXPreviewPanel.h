@@ -10,6 +10,7 @@ class QPdfDocument;
 class QPdfView;
 class QPlainTextEdit;
 class QStackedWidget;
+class PreviewImageView;
 class QXPreviewPanel;
 
 // What the preview shows: a number of items, each a local file.
@@ -19,6 +20,8 @@ public:
     virtual int numberOfPreviewItemsInPreviewPanel(QXPreviewPanel *panel) = 0;
     // The file of the item; empty when there is none.
     virtual QString previewPanelPreviewItemPathAtIndex(QXPreviewPanel *panel, int index) = 0;
+    // A warning shown above the item (a record that no longer matches its seal); none by default.
+    virtual QString previewPanelPreviewItemWarningAtIndex(QXPreviewPanel *, int) { return QString(); }
 
 protected:
     ~QXPreviewPanelDataSource() = default;
@@ -48,7 +51,10 @@ protected:
 };
 
 // The shared preview window: a PDF in a PDF view, an image scaled to fit, text as text, and
-// anything else as its type's icon and its name. The space bar and Escape close it.
+// anything else as its type's icon and its name. It opens beside the archive window and never
+// takes the keyboard from it, so the window's own keys and shortcuts keep working there (the
+// space bar in the lists closes it again). Given the keyboard anyway, the space bar and Escape
+// close it.
 class QXPreviewPanel : public QWidget
 {
     Q_OBJECT
@@ -67,24 +73,30 @@ public:
     QXPreviewPanelDelegate *delegate() const { return m_delegate; }
     void setDelegate(QXPreviewPanelDelegate *delegate) { m_delegate = delegate; }
 
-    void makeKeyAndOrderFront();
+    // Shows the panel in front, beside `window` (when given) and inside its screen.
+    void makeKeyAndOrderFront(QWidget *window = nullptr);
     void orderOut();
     // Asks the data source again and shows its first item.
     void reloadData();
 
     Kind shownKind() const { return m_kind; }
     QString shownPath() const { return m_path; }
+    QString shownWarning() const;
+    // The icon shown for a file of another kind; where the image is drawn for an image.
+    QPixmap shownIcon() const;
+    QRect shownImageRect() const;
     static Kind kindOfFile(const QString &path);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     explicit QXPreviewPanel(QWidget *parent = nullptr);
     void show(const QString &path);
-    void showScaledImage();
+    void showIcon(const QString &path);
+    void placeBeside(QWidget *window);
 
     QXPreviewPanelController *m_controller = nullptr;
     QXPreviewPanelDataSource *m_dataSource = nullptr;
@@ -92,12 +104,14 @@ private:
     QStackedWidget *m_stack;
     QPdfView *m_pdfView;
     QPdfDocument *m_pdf;
-    QLabel *m_image;
+    PreviewImageView *m_image;
     QPlainTextEdit *m_text;
     QLabel *m_otherIcon;
     QLabel *m_otherName;
     QLabel *m_empty;
-    QImage m_loadedImage;
+    QLabel *m_warning;
     Kind m_kind = Kind::None;
+    bool m_shownBefore = false;
+    QPointer<QWidget> m_owner;
     QString m_path;
 };

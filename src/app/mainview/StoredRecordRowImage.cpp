@@ -1,8 +1,10 @@
 #include "app/mainview/StoredRecordRowImage.h"
 
+#include "platform/RegularFile.h"
 #include "store/KalventoDocumentRecord.h"
 #include "store/StoredFileRecord.h"
 
+#include <QFile>
 #include <QImageReader>
 
 namespace {
@@ -42,8 +44,9 @@ RowImage load(const RowImageRequest &request)
     result.corrupted = false;
     QImage thumbnail;
     const QString imagePath = request.resolvedImagePath();
-    if (!imagePath.isEmpty()) {
-        QImageReader reader(imagePath);
+    // A FIFO in place of the thumbnail would hold this worker, and the window's close, for ever.
+    if (QFile file; !imagePath.isEmpty() && RegularFile::open(file, imagePath)) {
+        QImageReader reader(&file);
         reader.setAutoTransform(true);
         thumbnail = reader.read();
     }

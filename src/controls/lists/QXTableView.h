@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/lists/QXTableViewDragDataSource.h"
+
 #include <QPointer>
 #include <QTableView>
 
@@ -23,6 +25,15 @@ public:
     QXTableViewDelegate *qlDelegate() const { return m_qlDelegate; }
     void setQlDelegate(QXTableViewDelegate *delegate) { m_qlDelegate = delegate; }
 
+    // Rows are dragged from the view and drops taken through `dataSource` (null: neither).
+    QXTableViewDragDataSource *dragDataSource() const { return m_dragDataSource; }
+    void setDragDataSource(QXTableViewDragDataSource *dataSource);
+    // Where a drop is shown while a drag is over the view; row -1 when none.
+    QXTableViewDragDataSource::DropTarget dropIndicator() const { return m_dropIndicator; }
+    // The target a drop at `position` (viewport coordinates) proposes: on a row in its middle
+    // half, above a row near its top, above the next one near its bottom.
+    QXTableViewDragDataSource::DropTarget proposedDropTarget(const QPoint &position) const;
+
     // Selected rows are drawn emphasised while the table has the focus in the active window.
     bool isEmphasized() const;
 
@@ -31,7 +42,21 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void startRowDrag();
+    void setDropIndicator(const QXTableViewDragDataSource::DropTarget &target);
+
     QXTableViewDelegate *m_qlDelegate = nullptr;
+    QXTableViewDragDataSource *m_dragDataSource = nullptr;
+    QXTableViewDragDataSource::DropTarget m_dropIndicator;
+    QPoint m_pressPosition;
+    int m_pressRow = -1;
 };

@@ -12,8 +12,14 @@ std::unique_ptr<PrinterView> PrinterItem::viewForWidth(double pageWidth) const
     if (m_isHorizontalLineItem)
         return view;
     view->setAttributedString(m_attributedString);
+    const double width = viewWidth(pageWidth);
+    Measurement &last = m_measurement;
+    if (!last.valid || last.width != width || last.horizontalInset != m_horizontalInset ||
+        last.verticalInset != m_verticalInset || !(last.text == m_attributedString)) {
+        last = {true, width, m_horizontalInset, m_verticalInset, m_attributedString, view->usedTextHeight()};
+    }
     QRectF frame = view->frame();
-    frame.setHeight(view->usedTextHeight() + m_bottomMargin);
+    frame.setHeight(last.height + m_bottomMargin);
     view->setFrame(frame);
     return view;
 }

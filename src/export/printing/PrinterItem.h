@@ -68,4 +68,17 @@ private:
     bool m_pageBreakBefore = false;
     bool m_isHorizontalLineItem = false;
     QColor m_backgroundColor;
+
+    // The last measured text height: an item that does not fit is measured again for the
+    // next page, at the same width, with the same text.
+    struct Measurement
+    {
+        bool valid = false;
+        double width = 0;
+        double horizontalInset = 0;
+        double verticalInset = 0;
+        PrinterAttributedString text;
+        double height = 0;
+    };
+    mutable Measurement m_measurement;
 };

@@ -9,7 +9,7 @@ class TextExtractor
 public:
     virtual ~TextExtractor() = default;
 
-    // Whether this extractor reads files with this extension, compared exactly, case included.
+    // Whether this extractor reads files with this extension, given in lower case.
     virtual bool canExtract(const QString &extension) const = 0;
     // The file's text; "" when there is none or the file cannot be read. Never throws, never hangs.
     virtual QString extract(const QString &path) const = 0;

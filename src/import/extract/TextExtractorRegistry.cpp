@@ -18,7 +18,7 @@ std::unique_ptr<TextExtractorRegistry> TextExtractorRegistry::standard(const Tex
                                                                        const ConverterOptions &converters)
 {
     auto registry = std::make_unique<TextExtractorRegistry>();
-    registry->add(std::make_unique<PdfTextExtractor>(recogniser));
+    registry->add(std::make_unique<PdfTextExtractor>(recogniser, converters));
     registry->add(std::make_unique<ImageTextExtractor>(recogniser));
     registry->add(std::make_unique<WordTextExtractor>(converters));
     registry->add(std::make_unique<DocxTextExtractor>());
@@ -37,8 +37,9 @@ void TextExtractorRegistry::add(std::unique_ptr<TextExtractor> extractor)
 
 const TextExtractor *TextExtractorRegistry::extractorFor(const QString &extension) const
 {
+    const QString lowerCase = extension.toLower();
     for (const auto &extractor : m_extractors) {
-        if (extractor->canExtract(extension))
+        if (extractor->canExtract(lowerCase))
             return extractor.get();
     }
     return nullptr;

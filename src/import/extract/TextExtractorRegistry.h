@@ -23,7 +23,8 @@ public:
                                                            const ConverterOptions &converters);
 
     void add(std::unique_ptr<TextExtractor> extractor);
-    // The first extractor that reads `extension`, or nullptr.
+    // The first extractor that reads `extension`, or nullptr. Scanners and cameras write
+    // "SCAN.PDF" and "IMG_0001.JPG": the case of the extension does not matter.
     const TextExtractor *extractorFor(const QString &extension) const;
 
 private:

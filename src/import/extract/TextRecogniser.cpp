@@ -21,17 +21,24 @@ constexpr qint64 kFastMaxPixels = qint64(4400) * 1000;
 
 // Tesseract's OpenMP teams multiply with our own threads. OMP_THREAD_LIMIT is read once when
 // the OpenMP run time loads, which happens before main() for a linked library, so besides
-// setting it for child processes we turn nested teams off through the run time itself.
+// setting it for child processes we turn nested teams off through the run time itself. Those
+// settings belong to the calling thread, so every recognising thread makes them once.
 void limitOpenMpThreads()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         if (!qEnvironmentVariableIsSet("OMP_THREAD_LIMIT"))
             qputenv("OMP_THREAD_LIMIT", "1");
-        using SetLevels = void (*)(int);
-        if (auto setMaxActiveLevels = reinterpret_cast<SetLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
-            setMaxActiveLevels(0);
     });
+    thread_local const bool limited = [] {
+        using SetInt = void (*)(int);
+        if (auto setMaxActiveLevels = reinterpret_cast<SetInt>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
+            setMaxActiveLevels(0);
+        if (auto setNumThreads = reinterpret_cast<SetInt>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+            setNumThreads(1);
+        return true;
+    }();
+    (void)limited;
 }
 
 // Grey pixels are what Tesseract binarises; transparency is painted on white first, since a

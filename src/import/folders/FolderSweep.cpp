@@ -1,8 +1,10 @@
 #include "import/folders/FolderSweep.h"
 
-#include "import/folders/FolderImportQueue.h"
+#include "import/ImportQueue.h"
 #include "import/folders/MonitoredFolderListing.h"
+#include "platform/FileNumber.h"
 #include "store/Document.h"
+#include "store/FileWrapper.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoDocument.h"
 #include "store/KalventoGroup.h"
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QThreadPool>
 
 FolderSweep::FolderSweep(Document *document, QObject *parent) : QObject(parent), m_document(document) {}
@@ -76,20 +79,43 @@ void FolderSweep::listed(const QList<QByteArray> &paths)
         return;
     }
     delete m_queue;
-    m_queue = new FolderImportQueue(m_document, m_options, this);
-    connect(m_queue, &FolderImportQueue::stored, this,
-            [this](int, const std::shared_ptr<KalventoDocument> &document) { storeDocument(document); });
-    connect(m_queue, &FolderImportQueue::failed, this, [](int, const QByteArray &path, const QString &reason) {
+    m_queue = new ImportQueue(m_document, m_options, this);
+    connect(m_queue, &ImportQueue::stored, this,
+            [this, paths](int index, const std::shared_ptr<KalventoDocument> &document) {
+                storeDocument(document, paths.value(index));
+            });
+    connect(m_queue, &ImportQueue::failed, this, [](int, const QByteArray &path, const QString &reason) {
         qInfo("SKIP FILE: %s (%s)", path.constData(), qPrintable(reason));
     });
-    connect(m_queue, &FolderImportQueue::finished, this, &FolderSweep::nextGroup, Qt::QueuedConnection);
+    connect(m_queue, &ImportQueue::finished, this, &FolderSweep::nextGroup, Qt::QueuedConnection);
     m_queue->start(paths, m_groups[m_groupIndex].get());
 }
 
-void FolderSweep::storeDocument(const std::shared_ptr<KalventoDocument> &document)
+namespace {
+
+// The file still is what the ingest saw before it read it: same file, size and time. A file
+// written to while it was read may have been stored half.
+bool isUnchangedSinceRead(const KalventoDocument &document, const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && FileNumber::fileNumber(path) == document.fileID() &&
+           info.size() == qint64(document.fileSize()) && info.lastModified().toUTC() == document.modificationDate();
+}
+
+} // namespace
+
+void FolderSweep::storeDocument(const std::shared_ptr<KalventoDocument> &document, const QByteArray &path)
 {
     if (!m_document || !m_document->preferences())
         return;
+    if (!isUnchangedSinceRead(*document, QFile::decodeName(path))) {
+        // Its record goes again; the next sweep imports the file as it is then.
+        if (const auto files = m_document->filesFileWrapper())
+            if (const auto record = files->fileWrapperNamed(document->uniqueID()))
+                files->removeFileWrapper(record);
+        qInfo("SKIP FILE: %s (changed while it was read)", path.constData());
+        return;
+    }
     const std::shared_ptr<KalventoGroup> &group = m_groups[m_groupIndex];
     const std::shared_ptr<KalventoPreferences> preferences = m_document->preferences();
     emit labelChanged(document->title());
@@ -101,9 +127,7 @@ void FolderSweep::storeDocument(const std::shared_ptr<KalventoDocument> &documen
     // out a number twice.
     preferences->setVoucherNumber(counter + 1);
     m_document->createLogObjectForDocument(*document, 0);
-    QList<std::shared_ptr<KalventoDocument>> documents = group->documents();
-    documents.append(document);
-    group->setDocuments(documents);
+    group->appendDocuments({document});
 }
 
 void FolderSweep::finish()

@@ -10,7 +10,7 @@
 #include <memory>
 
 class Document;
-class FolderImportQueue;
+class ImportQueue;
 class KalventoDocument;
 class KalventoGroup;
 
@@ -45,7 +45,7 @@ signals:
 private:
     void nextGroup();
     void listed(const QList<QByteArray> &paths);
-    void storeDocument(const std::shared_ptr<KalventoDocument> &document);
+    void storeDocument(const std::shared_ptr<KalventoDocument> &document, const QByteArray &path);
     void finish();
 
     QPointer<Document> m_document;
@@ -54,5 +54,5 @@ private:
     int m_groupIndex = -1;
     bool m_groupLock = false;
     bool m_running = false;
-    FolderImportQueue *m_queue = nullptr;
+    ImportQueue *m_queue = nullptr;
 };

@@ -19,22 +19,24 @@ QMutex &iconMutex()
     return mutex;
 }
 
-// Without a desktop (the offscreen platform, a bare X session) no theme is set, and Qt
-// would find no icons at all.
+// Without a desktop (the offscreen platform, a bare X session) no theme is set, or only
+// "hicolor", which has almost no type icons, and Qt would find none. A desktop's own theme
+// stays, with Adwaita behind it for the types it has no icon for.
 void ensureIconTheme()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    const QString platform = QGuiApplication::platformName();
-    if (!QIcon::themeName().isEmpty() && platform != u"offscreen" && platform != u"minimal")
-        return;
     QStringList paths = QIcon::themeSearchPaths();
     if (!paths.contains(QStringLiteral("/usr/share/icons")))
         paths.append(QStringLiteral("/usr/share/icons"));
     QIcon::setThemeSearchPaths(paths);
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    const QString platform = QGuiApplication::platformName();
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == u"hicolor" || platform == u"offscreen" || platform == u"minimal")
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
 QImage squared(const QImage &image, int size)

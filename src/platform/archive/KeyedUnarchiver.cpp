@@ -1,5 +1,6 @@
 #include "platform/archive/KeyedUnarchiver.h"
 
+#include "platform/RegularFile.h"
 #include "platform/archive/ArchiveLimits.h"
 #include "platform/archive/BinaryPlistReader.h"
 #include "platform/archive/ForeignArchivedObject.h"
@@ -623,11 +624,8 @@ PlistValue KeyedUnarchiver::unarchiveObjectWithData(const QByteArray &data, cons
 PlistValue KeyedUnarchiver::unarchiveObjectWithFile(const QString &path, const ClassMap &classMap)
 {
     // Only regular files: opening a FIFO or device planted in a package could block or never end.
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return PlistValue();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!RegularFile::open(file, path))
         return PlistValue();
     // Read into memory, never mapped: another program that truncates or replaces the file
     // meanwhile must not be able to pull the bytes away under us. A file that shrinks while it

@@ -27,9 +27,7 @@ public:
         auto group = std::make_shared<KalventoGroup>();
         group->setGroupTitle(title);
         group->setParent(document.container().get());
-        QList<std::shared_ptr<KalventoGroup>> groups = document.container()->groups();
-        groups.append(group);
-        document.container()->setGroups(groups);
+        document.container()->appendGroups({group});
         for (int i = 0; i < documents; ++i)
             addDocument(group, QStringLiteral("%1 %2").arg(title).arg(i + 1));
         return group;
@@ -42,9 +40,7 @@ public:
         item->setTitle(title);
         item->setName(title);
         item->setParent(group.get());
-        QList<std::shared_ptr<KalventoDocument>> documents = group->documents();
-        documents.append(item);
-        group->setDocuments(documents);
+        group->appendDocuments({item});
         return item;
     }
 

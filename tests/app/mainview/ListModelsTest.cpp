@@ -212,3 +212,81 @@ TEST_F(ListModelsTest, NewDocumentShowsAtOnceAndIsSelected)
 }
 
 } // namespace
+
+namespace {
+
+QList<int> rowRange(const QSignalSpy &spy, int call = 0)
+{
+    return {spy.at(call).at(1).toInt(), spy.at(call).at(2).toInt()};
+}
+
+TEST_F(ListModelsTest, RowsOfTheGroupsChangesReachTheListAsTheyAre)
+{
+    archive.addGroup(QStringLiteral("A"));
+    archive.addGroup(QStringLiteral("D"));
+    ObjectListModel *content = groups.groupsModel();
+    QSignalSpy aboutToInsert(content, &QAbstractItemModel::rowsAboutToBeInserted);
+    QSignalSpy inserted(content, &QAbstractItemModel::rowsInserted);
+    QSignalSpy aboutToRemove(content, &QAbstractItemModel::rowsAboutToBeRemoved);
+    QSignalSpy removed(content, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(content, &QAbstractItemModel::modelReset);
+    auto b = std::make_shared<KalventoGroup>();
+    auto c = std::make_shared<KalventoGroup>();
+    b->setGroupTitle(QStringLiteral("B"));
+    c->setGroupTitle(QStringLiteral("C"));
+
+    archive.document.container()->insertGroups(1, {b, c});
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(rowRange(aboutToInsert), (QList<int>{1, 2}));
+    EXPECT_EQ(rowRange(inserted), (QList<int>{1, 2}));
+    QStringList shown;
+    for (int row = 0; row < content->rowCount(); ++row)
+        shown.append(content->index(row, 0).data().toString());
+    EXPECT_EQ(shown, (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(content->rowOfObject(c.get()), 2);
+
+    groups.setSelectionIndex(3);
+    archive.document.container()->removeGroups(0, 2);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(rowRange(aboutToRemove), (QList<int>{0, 1}));
+    EXPECT_EQ(content->rowCount(), 2);
+    EXPECT_EQ(content->rowOfObject(b.get()), -1);
+    EXPECT_EQ(groups.currentGroup()->groupTitle(), QStringLiteral("D"));
+    // A field change of a removed group no longer reaches the list.
+    QSignalSpy changed(content, &QAbstractItemModel::dataChanged);
+    b->setGroupTitle(QStringLiteral("gone"));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(reset.count(), 0);
+}
+
+TEST_F(ListModelsTest, DocumentsRemovedBehindTheSelectionKeepItAndABadgeFollows)
+{
+    auto group = archive.addGroup(QStringLiteral("Inbox"), 4);
+    documents.setGroup(group);
+    documents.setSortDescriptor(QXSortDescriptor::forSortOrder(5, true));
+    const auto kept = group->documentAt(3);
+    documents.setSelectionIndex(documents.arrangedIndexOfObject(kept.get()));
+    QSignalSpy removed(documents.documentsModel(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy badge(groups.arrangedObjects(), &QAbstractItemModel::dataChanged);
+
+    group->removeDocuments(0, 2);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(rowRange(removed), (QList<int>{0, 1}));
+    EXPECT_EQ(documents.arrangedCount(), 2);
+    EXPECT_EQ(documents.currentDocument(), kept);
+    EXPECT_GE(badge.count(), 1);
+    EXPECT_EQ(groups.arrangedObjects()->index(0, 0).data(ListRoles::BadgeText).toString(), QStringLiteral("2"));
+}
+
+TEST_F(ListModelsTest, ReplacedDocumentsListResetsTheRows)
+{
+    auto group = archive.addGroup(QStringLiteral("Inbox"), 2);
+    documents.setGroup(group);
+    QSignalSpy reset(documents.documentsModel(), &QAbstractItemModel::modelReset);
+    group->setDocuments({group->documentAt(1)});
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(documents.arrangedCount(), 1);
+    EXPECT_EQ(documents.documentsModel()->rowOfObject(group->documentAt(0).get()), 0);
+}
+
+} // namespace

@@ -7,9 +7,11 @@
 #include "localisation/QXLocalizationDictionary.h"
 #include "store/KalventoPreferences.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTest>
 
@@ -129,6 +131,40 @@ TEST_F(MainViewTest, SpaceBarTogglesThePreviewAndTheArrowKeysMoveItsDocument)
     // Without a selected document the space bar does nothing.
     controller->documentsArrayController()->removeSelection();
     QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(MainViewTest, ThePreviewOpensInsideTheScreenAndLeavesTheKeyboardToTheArchiveWindow)
+{
+    // A shortcut of the archive window, as its menu items have them.
+    auto *shortcut = new QAction(window);
+    shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    window->addAction(shortcut);
+    int triggered = 0;
+    QObject::connect(shortcut, &QAction::triggered, [&triggered] { ++triggered; });
+    window->move(20, 30);
+    window->activateWindow();
+    QApplication::processEvents();
+    controller->documentsArrayController()->setSelectionIndex(0);
+    QXTableView *list = controller->documentsTableView();
+    list->setFocus();
+
+    QTest::keyClick(list, Qt::Key_Space);
+    QApplication::processEvents();
+    QXPreviewPanel *panel = QXPreviewPanel::sharedPreviewPanel();
+    ASSERT_TRUE(panel->isVisible());
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(panel->frameGeometry()))
+        << panel->frameGeometry().x() << "," << panel->frameGeometry().y() << " " << panel->frameGeometry().width()
+        << "x" << panel->frameGeometry().height();
+
+    EXPECT_EQ(QApplication::activeWindow(), window);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), window);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1) << "the archive window's shortcuts still work";
+    // The same key closes it again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_FALSE(panel->isVisible());
 }
 

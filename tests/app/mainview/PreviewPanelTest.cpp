@@ -1,5 +1,7 @@
+#include "app/mainview/PreviewPlacement.h"
 #include "app/mainview/QXPreviewPanel.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -65,6 +67,121 @@ TEST_F(PreviewPanelTest, EachKindOfFileGetsItsView)
         EXPECT_EQ(panel->shownKind(), QXPreviewPanel::kindOfFile(path)) << path.toStdString();
         panel->setDataSource(nullptr);
     }
+}
+
+// The bounding box of the clearly red pixels of `image`.
+QRect redArea(const QImage &image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60)
+                area |= QRect(x, y, 1, 1);
+        }
+    return area;
+}
+
+TEST_F(PreviewPanelTest, AnImageIsFittedToTheWindowFromItsFirstShowing)
+{
+    struct Case
+    {
+        const char *name;
+        const char *format;
+        QSize size;
+    };
+    for (const Case &c : {Case{"scan.jpg", "JPEG", QSize(800, 500)}, Case{"scan.png", "PNG", QSize(800, 500)},
+                          Case{"tall.png", "PNG", QSize(300, 2000)}, Case{"stamp.png", "PNG", QSize(100, 60)}}) {
+        SCOPED_TRACE(c.name);
+        QImage image(c.size, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = dir.path() + QLatin1Char('/') + QString::fromLatin1(c.name);
+        ASSERT_TRUE(image.save(path, c.format));
+
+        // A panel on its first showing, as the space bar opens it.
+        delete QXPreviewPanel::sharedPreviewPanel();
+        QXPreviewPanel *panel = QXPreviewPanel::sharedPreviewPanel();
+        OneItem source(path);
+        panel->setDataSource(&source);
+        panel->makeKeyAndOrderFront();
+        panel->reloadData();
+        QApplication::processEvents();
+
+        const QSize room = panel->size();
+        const QRect expected = QRect(QPoint(0, 0), c.size.width() > room.width() || c.size.height() > room.height()
+                                                       ? c.size.scaled(room, Qt::KeepAspectRatio)
+                                                       : c.size);
+        const QRect shown = redArea(panel->grab().toImage());
+        EXPECT_NEAR(shown.width(), expected.width(), 2);
+        EXPECT_NEAR(shown.height(), expected.height(), 2);
+        EXPECT_NEAR(shown.center().x(), room.width() / 2, 2) << "centred";
+        EXPECT_EQ(panel->shownImageRect().size(), expected.size());
+        panel->setDataSource(nullptr);
+        panel->orderOut();
+    }
+}
+
+TEST_F(PreviewPanelTest, EveryOtherKindShowsItsTypesIcon)
+{
+    // An office letter (by its name the desktop knows it), a type nobody knows, a PDF that
+    // cannot be read, an image file that cannot be decoded.
+    for (const auto &[name, bytes] : std::initializer_list<std::pair<const char *, QByteArray>>{
+             {"letter.docx", QByteArray("PK\x03\x04 not really a document")},
+             {"table.ods", QByteArray("PK\x03\x04")},
+             {"sheet.xyz", QByteArray("\x00\x01\x02", 3)},
+             {"broken.pdf", QByteArray("%PDF-1.4 nothing more")},
+             {"broken.png", QByteArray("\x89PNG\r\n\x1a\n truncated")}}) {
+        SCOPED_TRACE(name);
+        const QString path = write(QString::fromLatin1(name), bytes);
+        QXPreviewPanel *panel = QXPreviewPanel::sharedPreviewPanel();
+        OneItem source(path);
+        panel->setDataSource(&source);
+        panel->reloadData();
+        EXPECT_EQ(panel->shownKind(), QXPreviewPanel::Kind::Other);
+        const QImage icon = panel->shownIcon().toImage();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_GE(icon.width(), 128);
+        int drawn = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                drawn += qAlpha(icon.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, icon.width() * icon.height() / 10) << "the icon shows something";
+        panel->setDataSource(nullptr);
+    }
+}
+
+TEST(PreviewPlacementTest, ThePreviewGoesBesideTheArchiveWindowInsideTheScreen)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize panel(640, 760);
+    constexpr int gap = PreviewPlacement::gap;
+    struct Case
+    {
+        const char *what;
+        QRect anchor;
+        QSize size;
+        QRect expected;
+    };
+    for (const Case &c : {
+             Case{"room on the right", QRect(100, 50, 800, 600), panel, QRect(900 + gap, 50, 640, 760)},
+             Case{"room only on the left", QRect(800, 100, 800, 600), panel, QRect(800 - gap - 640, 100, 640, 760)},
+             Case{"no room beside: at the screen's edge on the wider side", QRect(200, 100, 1000, 700), panel,
+                  QRect(960, 100, 640, 760)},
+             Case{"no room beside, wider on the left", QRect(400, 100, 1000, 700), panel, QRect(0, 100, 640, 760)},
+             Case{"low window: moved up into the screen", QRect(100, 600, 600, 300), panel,
+                  QRect(700 + gap, 240, 640, 760)},
+             Case{"taller than the screen", QRect(100, 0, 600, 300), QSize(640, 1400), QRect(700 + gap, 0, 640, 1000)},
+             Case{"no window: centred", QRect(), panel, QRect(480, 120, 640, 760)},
+         }) {
+        SCOPED_TRACE(c.what);
+        const QRect frame = PreviewPlacement::frameBeside(c.anchor, c.size, screen);
+        EXPECT_EQ(frame, c.expected);
+        EXPECT_TRUE(screen.contains(frame));
+    }
+    // A screen that does not start at the origin (a second monitor).
+    const QRect right(1600, 0, 1280, 1024);
+    const QRect frame = PreviewPlacement::frameBeside(QRect(1700, 100, 1000, 700), panel, right);
+    EXPECT_TRUE(right.contains(frame));
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "app/mainview/DocumentRowImageCache.h"
 #include "app/mainview/DocumentsController.h"
 #include "app/mainview/ListRoles.h"
+#include "app/mainview/StoredRecordRowImage.h"
+#include "localisation/QXLocalizationDictionary.h"
+#include "support/BlockingFifo.h"
 
 #include <QAbstractItemModel>
 #include <QSignalSpy>
@@ -85,6 +88,30 @@ TEST_F(RowImageCacheTest, AlteredMissingAndOutsideRecordsShowAsCorrupted)
     EXPECT_TRUE(DocumentRowImageCache::requestForDocument(*outside)->resolvedRecordPath().isEmpty());
 }
 
+// A crafted package with a FIFO in place of a thumbnail: the row loader must not wait on it,
+// or closing the window would wait for the loader for ever.
+TEST_F(RowImageCacheTest, AFifoInPlaceOfTheThumbnailDoesNotBlockTheRowLoader)
+{
+    const QString thumbnail = archive.package + QLatin1Char('/') + intact->iconPath();
+    ASSERT_TRUE(QFile::remove(thumbnail));
+    const BlockingFifo fifo(thumbnail);
+    ASSERT_TRUE(fifo.isValid());
+    {
+        DocumentsController shown;
+        shown.setGroup(group);
+        const QModelIndex row = shown.arrangedObjects()->index(0, 0);
+        row.data(ListRoles::Thumbnail);
+        shown.rowImages()->waitForLoads();
+        EXPECT_FALSE(row.data(ListRoles::IsCorrupted).toBool());
+        EXPECT_EQ(row.data(ListRoles::Thumbnail).value<QImage>(), StoredRecordRowImage::defaultFileIcon());
+        // Closing while a load may still be on its way.
+        DocumentsController closing;
+        closing.setGroup(group);
+        closing.arrangedObjects()->index(0, 0).data(ListRoles::Thumbnail);
+    }
+    EXPECT_FALSE(fifo.releasedAReader());
+}
+
 TEST_F(RowImageCacheTest, RowsScrolledAwayBeforeTheirTurnAreForgotten)
 {
     // A stand-in reader that is slow and counts.
@@ -113,4 +140,16 @@ TEST_F(RowImageCacheTest, RowsScrolledAwayBeforeTheirTurnAreForgotten)
     EXPECT_NE(cache->rowImage(many.first().get()), nullptr);
 }
 
+} // namespace
+
+namespace {
+TEST_F(RowImageCacheTest, TheErrorMarkSaysWhatItMeansInItsTooltip)
+{
+    intact->setComment(QStringLiteral("Kassenbon"));
+    EXPECT_EQ(shown(Qt::ToolTipRole).toString(), QStringLiteral("Kassenbon"));
+    intact->setValue(QStringLiteral("string"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    EXPECT_EQ(shown(Qt::ToolTipRole).toString(),
+              localizedString(QStringLiteral("RECORD_SEAL_BROKEN_TOOLTIP")) + QStringLiteral("\n\nKassenbon"));
+    EXPECT_EQ(shown(ListRoles::Comment).toString(), QStringLiteral("Kassenbon")) << "the comment itself is unchanged";
+}
 } // namespace

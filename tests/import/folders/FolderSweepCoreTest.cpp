@@ -1,16 +1,9 @@
-#include "import/folders/FolderImportQueue.h"
 #include "import/folders/MonitoredFolderListing.h"
 #include "platform/FileNumber.h"
-#include "store/Document.h"
-#include "store/FileWrapper.h"
-#include "store/KalventoDocument.h"
-#include "store/KalventoPreferences.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -65,60 +58,6 @@ TEST_F(ListingTest, AMissingOrUnlistableFolderGivesNothing)
     writeFile(path("file.txt"), "x");
     EXPECT_TRUE(MonitoredFolderListing::importFilePathsForFolder(path("file.txt"), {}).isEmpty());
     EXPECT_TRUE(MonitoredFolderListing::importFilePathsForFolder(QByteArray(), {}).isEmpty());
-}
-
-class QueueTest : public ListingTest
-{
-protected:
-    void SetUp() override
-    {
-        archive.createInitialData();
-        archive.checkForFilesWrapper();
-    }
-    Document archive;
-};
-
-TEST_F(QueueTest, StoresInOrderAndReportsWhatCouldNotBeReadWithoutStoringIt)
-{
-    writeFile(path("one.txt"), "first");
-    writeFile(path("two.txt"), "second");
-    QDir().mkpath(QFile::decodeName(path("folder")));
-    FolderImportQueue queue(&archive, IngestOptions());
-    QSignalSpy stored(&queue, &FolderImportQueue::stored);
-    QSignalSpy failed(&queue, &FolderImportQueue::failed);
-    QSignalSpy finished(&queue, &FolderImportQueue::finished);
-    queue.start({path("one.txt"), path("vanished.txt"), path("folder"), path("two.txt")}, nullptr);
-    ASSERT_TRUE(finished.wait(20000));
-
-    ASSERT_EQ(stored.count(), 2);
-    EXPECT_EQ(stored[0][0].toInt(), 0);
-    EXPECT_EQ(stored[1][0].toInt(), 3);
-    ASSERT_EQ(failed.count(), 2);
-    EXPECT_EQ(failed[0][1].toByteArray(), path("vanished.txt"));
-    EXPECT_EQ(failed[1][1].toByteArray(), path("folder"));
-    // Only the two stored documents have records in the archive's package.
-    EXPECT_EQ(archive.filesFileWrapper()->fileWrappers().size(), 2);
-    const auto first = stored[0][1].value<std::shared_ptr<KalventoDocument>>();
-    EXPECT_EQ(first->title(), QStringLiteral("one"));
-    EXPECT_TRUE(archive.filesFileWrapper()->fileWrapperNamed(first->uniqueID()));
-    EXPECT_EQ(first->thread(), archive.thread());
-}
-
-TEST_F(QueueTest, ACancelledQueueCommitsNothingMore)
-{
-    for (int i = 0; i < 20; ++i)
-        writeFile(path(QByteArray::number(i) + ".txt"), "x");
-    QList<QByteArray> paths;
-    for (int i = 0; i < 20; ++i)
-        paths << path(QByteArray::number(i) + ".txt");
-    auto *queue = new FolderImportQueue(&archive, IngestOptions());
-    QSignalSpy stored(queue, &FolderImportQueue::stored);
-    queue->start(paths, nullptr);
-    queue->cancel();
-    QTest::qWait(300);
-    EXPECT_EQ(stored.count(), 0);
-    EXPECT_TRUE(archive.filesFileWrapper()->fileWrappers().isEmpty());
-    delete queue;
 }
 
 } // namespace

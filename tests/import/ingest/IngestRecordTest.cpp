@@ -122,9 +122,10 @@ TEST_F(IngestTest, ARecordSealedUnderAnotherIntegrityTextDoesNotMatch)
 
 struct TextCase
 {
+    enum Kind { TextPdf, TextFile, Image };
     const char *label;
     QString fileName;
-    bool pdf;         // a text PDF, else a text file
+    Kind kind;
     bool expectsText; // "Kontoauszug" in contentString
 };
 void PrintTo(const TextCase &c, std::ostream *os)
@@ -135,13 +136,29 @@ void PrintTo(const TextCase &c, std::ostream *os)
 class IngestText : public IngestTest, public ::testing::WithParamInterface<TextCase>
 {};
 
-TEST_P(IngestText, TextIsChosenByTheExtensionAsWritten)
+// Scanners and cameras write upper-case extensions; the text is found all the same, and the
+// name is kept exactly.
+TEST_P(IngestText, TextIsChosenByTheExtensionInAnyCase)
 {
     const TextCase &c = GetParam();
-    const QString source = c.pdf ? m_files.textPdf(c.fileName, {QStringLiteral("Kontoauszug")})
-                                 : m_files.write(c.fileName, "Kontoauszug\n");
+    QString source;
+    switch (c.kind) {
+    case TextCase::TextPdf:
+        source = m_files.textPdf(c.fileName, {QStringLiteral("Kontoauszug")});
+        break;
+    case TextCase::TextFile:
+        source = m_files.write(c.fileName, "Kontoauszug\n");
+        break;
+    case TextCase::Image:
+        source = m_files.path(c.fileName);
+        ASSERT_TRUE(ImportFixtures::textImage({QStringLiteral("Kontoauszug")}).save(source, "JPEG", 95));
+        break;
+    }
     const IngestResult result = ingest(source);
     ASSERT_TRUE(result.isStored());
+    const KalventoIngest::NameParts parts = KalventoIngest::splitFileName(c.fileName);
+    EXPECT_EQ(result.document->name(), parts.name);
+    EXPECT_EQ(result.document->extension(), parts.extension);
     if (c.expectsText)
         EXPECT_TRUE(result.document->contentString().contains(QStringLiteral("Kontoauszug")));
     else
@@ -149,9 +166,12 @@ TEST_P(IngestText, TextIsChosenByTheExtensionAsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IngestText,
-                         ::testing::Values(TextCase{"LowerCasePdf", "scan.pdf", true, true},
-                                           TextCase{"UpperCasePdfGetsNoText", "SCAN.PDF", true, false},
-                                           TextCase{"PlainText", "notes.txt", false, true},
-                                           TextCase{"NoExtensionGetsNoText", "notes", false, false}));
+                         ::testing::Values(TextCase{"LowerCasePdf", "scan.pdf", TextCase::TextPdf, true},
+                                           TextCase{"UpperCasePdfGetsItsText", "SCAN.PDF", TextCase::TextPdf, true},
+                                           TextCase{"MixedCasePdf", "Scan.Pdf", TextCase::TextPdf, true},
+                                           TextCase{"UpperCaseJpegIsRecognised", "IMG.JPG", TextCase::Image, true},
+                                           TextCase{"UpperCaseText", "NOTES.TXT", TextCase::TextFile, true},
+                                           TextCase{"PlainText", "notes.txt", TextCase::TextFile, true},
+                                           TextCase{"NoExtensionGetsNoText", "notes", TextCase::TextFile, false}));
 
 } // namespace

@@ -10,10 +10,11 @@
 QString ExportSavePanel::proposedFileName(const QString &name)
 {
     // Titles come from the archive and may hold a slash, which no file name can.
-    return ExportFile::plainFileName(name.trimmed());
+    const QString trimmed = name.trimmed();
+    return trimmed.isEmpty() ? QString() : ExportFile::plainFileName(trimmed);
 }
 
-QString ExportSavePanel::run(QWidget *parent, const QString &title, const QString &proposedName,
+QString ExportSavePanel::run(QWidget *parent, Target target, const QString &title, const QString &proposedName,
                              const QStringList &allowedFileTypes)
 {
     if (const std::optional<QString> answer = PanelAnswers::takeSavePanelPath())
@@ -24,8 +25,7 @@ QString ExportSavePanel::run(QWidget *parent, const QString &title, const QStrin
     QFileDialog dialog(parent, title, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Asking before replacing a file is the exports' own rule (they replace copies by name).
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, allowedFileTypes.isEmpty());
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, target == Target::Folder);
     if (!allowedFileTypes.isEmpty()) {
         QStringList patterns;
         for (const QString &type : allowedFileTypes)

@@ -10,9 +10,12 @@ class QWidget;
 class ExportSavePanel
 {
 public:
+    enum class Target { File, Folder };
+
     // The chosen path, or the empty text when the user cancelled. `allowedFileTypes` (file
-    // extensions without the dot) limit the name filter; empty allows any file.
-    static QString run(QWidget *parent, const QString &title, const QString &proposedName,
+    // extensions without the dot) limit the name filter; empty allows any file. A file that
+    // exists is replaced only when the user confirms; a folder that exists is exported into.
+    static QString run(QWidget *parent, Target target, const QString &title, const QString &proposedName,
                        const QStringList &allowedFileTypes = {});
     // The name the panel proposes: `name` as one plain file name.
     static QString proposedFileName(const QString &name);

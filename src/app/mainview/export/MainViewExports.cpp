@@ -140,14 +140,14 @@ void MainViewExports::showFileCorruptedError(const KalventoDocument &document)
 QString MainViewExports::chooseFolder(const QString &title, const QString &proposedName)
 {
     emit savePanelShown(title, proposedName, {});
-    return ExportSavePanel::run(window(), title, proposedName);
+    return ExportSavePanel::run(window(), ExportSavePanel::Target::Folder, title, proposedName);
 }
 
 QString MainViewExports::chooseSavePath(const QString &title, const QString &proposedName,
                                         const QStringList &allowedFileTypes)
 {
     emit savePanelShown(title, proposedName, allowedFileTypes);
-    return ExportSavePanel::run(window(), title, proposedName, allowedFileTypes);
+    return ExportSavePanel::run(window(), ExportSavePanel::Target::File, title, proposedName, allowedFileTypes);
 }
 
 void MainViewExports::showAlert(const Alert &alert)

@@ -3,6 +3,7 @@
 #include "../MainViewFixture.h"
 
 #include "app/mainview/export/BackgroundExport.h"
+#include "app/mainview/export/ExportSavePanel.h"
 #include "app/mainview/export/MainViewExports.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "store/KalventoLogObject.h"
@@ -174,6 +175,7 @@ TEST_F(MainViewExportsTest, AGroupExportWritesTheThreeCopiesAndTheSummary)
     const qsizetype ten = summary.indexOf(QStringLiteral("Alpha"));
     EXPECT_TRUE(two >= 0 && two < seven && seven < ten) << "sorted by slip number as a reader reads it";
     EXPECT_FALSE(controller->exports()->isRunning());
+    clock.advance(1); // the tagging, while the folder is there
 }
 
 TEST_F(MainViewExportsTest, ACorruptedFileStopsTheExportWithItsAlert)
@@ -193,6 +195,7 @@ TEST_F(MainViewExportsTest, ACorruptedFileStopsTheExportWithItsAlert)
     EXPECT_TRUE(alerts[0][1].toString().startsWith(localizedString(QStringLiteral("File appears to be corrupted."))));
     EXPECT_TRUE(alerts[0][1].toString().contains(QStringLiteral("Gamma")));
     EXPECT_TRUE(PanelAnswers::isEmpty()) << "the alert was shown as the window's sheet";
+    clock.advance(1);
 }
 
 TEST_F(MainViewExportsTest, ACopyOfACorruptedOrMissingFileIsRefusedBeforeThePanel)
@@ -245,4 +248,12 @@ TEST_F(MainViewExportsTest, ExportIsDisabledInAnArchiveWithoutGroups)
     EXPECT_TRUE(controller->validateUserInterfaceItem(QStringLiteral("exportDocument:")));
     archive.document.container()->setGroups({});
     EXPECT_FALSE(controller->validateUserInterfaceItem(QStringLiteral("exportDocument:")));
+}
+
+TEST(ExportSavePanelTest, TheProposedNameIsOnePlainFileName)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Receipts 2024", "Receipts 2024"}, {"Q1/2024", "Q1_2024"}, {"  Belege  ", "Belege"}, {"..", "_"}, {"", ""}};
+    for (const auto &[title, proposed] : cases)
+        EXPECT_EQ(ExportSavePanel::proposedFileName(QString::fromUtf8(title)), QString::fromUtf8(proposed)) << title;
 }

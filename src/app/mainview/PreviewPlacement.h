@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QRect>
+
+// Where the preview window goes: beside the archive window (right when there is room, else
+// left), never past the screen's available area, and no larger than that area.
+class PreviewPlacement
+{
+public:
+    static constexpr int gap = 8;
+
+    // The frame for a window of `size` next to `anchor`, both in screen coordinates. An empty
+    // `anchor` centres the frame in `available`.
+    static QRect frameBeside(const QRect &anchor, const QSize &size, const QRect &available);
+};
