@@ -68,9 +68,7 @@ struct ArchiveWindow
         qint64 longest = 0;
         QTimer ticker;
         ticker.setInterval(10);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longest = std::max(longest, sinceTick.restart());
-        });
+        QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
         ImportController *import = controller->importController();
         QElapsedTimer timer;
         timer.start();
@@ -119,9 +117,9 @@ QImage receiptImage(int number)
     font.setPixelSize(34);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(40, 40, 820, 420), Qt::AlignLeft | Qt::TextWordWrap,
-                     QStringLiteral("Rechnung Nr. %1\nBetrag 1%1,50 EUR\nUmsatzsteuer 19 %\nZahlbar bis 31.01.2027")
-                         .arg(number));
+    painter.drawText(
+        QRect(40, 40, 820, 420), Qt::AlignLeft | Qt::TextWordWrap,
+        QStringLiteral("Rechnung Nr. %1\nBetrag 1%1,50 EUR\nUmsatzsteuer 19 %\nZahlbar bis 31.01.2027").arg(number));
     return image;
 }
 
