@@ -614,6 +614,14 @@ QString MainViewController::previewPanelPreviewItemPathAtIndex(QXPreviewPanel *,
     return selected ? selected->previewItemURL().toLocalFile() : QString();
 }
 
+QString MainViewController::previewPanelPreviewItemWarningAtIndex(QXPreviewPanel *, int)
+{
+    const std::shared_ptr<KalventoDocument> selected = currentDocument();
+    const RowImage *tested = selected ? m_documents->rowImages()->rowImage(selected.get()) : nullptr;
+    const bool corrupted = tested ? tested->corrupted : selected && selected->isFileCorrupted();
+    return corrupted ? localizedString(QStringLiteral("RECORD_SEAL_BROKEN_TOOLTIP")) : QString();
+}
+
 bool MainViewController::previewPanelHandleEvent(QXPreviewPanel *, QKeyEvent *event)
 {
     if (!m_ui || event->type() != QEvent::KeyPress)
