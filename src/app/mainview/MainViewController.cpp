@@ -1,5 +1,6 @@
 #include "app/mainview/MainViewController.h"
 #include "app/mainview/popovers/PopoverPresenter.h"
+#include "controls/BrisvelBeachBallView.h"
 
 #include "app/Alert.h"
 #include "app/ArchiveActions.h"
@@ -126,7 +127,7 @@ QWidget *MainViewController::startContainerView() const
 {
     return m_ui ? m_ui->startContainerView : nullptr;
 }
-QProgressBar *MainViewController::progressIndicator() const
+BrisvelBeachBallView *MainViewController::progressIndicator() const
 {
     return m_ui ? m_ui->progressIndicator : nullptr;
 }

@@ -29,7 +29,7 @@ class MonitoredFolderControls;
 class QDialog;
 class QLineEdit;
 class QPlainTextEdit;
-class QProgressBar;
+class BrisvelBeachBallView;
 class QPushButton;
 class QSplitter;
 class QToolButton;
@@ -74,7 +74,7 @@ public:
     QWidget *searchContainerView() const;
     QWidget *infoContainerView() const;
     QWidget *startContainerView() const;
-    QProgressBar *progressIndicator() const;
+    BrisvelBeachBallView *progressIndicator() const;
     GroupsController *groupsArrayController() const { return m_groups; }
     DocumentsController *documentsArrayController() const { return m_documents; }
     QXTableView *groupsTableView() const;

@@ -5,6 +5,7 @@
 #include "app/mainview/DocumentSheet.h"
 #include "app/mainview/import/BatchSheet.h"
 #include "app/mainview/import/ImportController.h"
+#include "controls/BrisvelBeachBallView.h"
 #include "platform/Dispatch.h"
 
 #include <QAbstractButton>
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QSplitter>
 
 // A main view over a saved archive with the groups Inbox (two documents) and Other, and a
@@ -100,7 +100,7 @@ protected:
     bool listsShown() const
     {
         return controller->mainSplitView()->isVisibleTo(window) &&
-               !controller->progressIndicator()->isVisibleTo(window);
+               !controller->progressIndicator()->isVisibleTo(window) && !controller->progressIndicator()->isAnimating();
     }
     bool documentSheetOpen() const { return controller->documentSheet()->isOpen(); }
     bool batchSheetOpen() const { return import()->batchSheet()->isOpen(); }

@@ -77,6 +77,7 @@ TEST_F(SingleFileRoadsTest, PanelImportNumbersAddsSavesAndOpensTheSheetWithVouch
     EXPECT_TRUE(PanelAnswers::isEmpty());
     EXPECT_FALSE(controller->mainSplitView()->isVisibleTo(window));
     EXPECT_TRUE(controller->progressIndicator()->isVisibleTo(window));
+    EXPECT_TRUE(controller->progressIndicator()->isAnimating());
 
     ASSERT_TRUE(waitFor([&] { return documentSheetOpen(); }));
     ASSERT_EQ(inbox->documents().size(), 3);

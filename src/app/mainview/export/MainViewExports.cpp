@@ -1,4 +1,5 @@
 #include "app/mainview/export/MainViewExports.h"
+#include "controls/BrisvelBeachBallView.h"
 
 #include "app/Alert.h"
 #include "app/mainview/MainViewController.h"
@@ -15,7 +16,6 @@
 #include "store/KalventoGroup.h"
 
 #include <QApplication>
-#include <QProgressBar>
 #include <QSplitter>
 
 MainViewExports::MainViewExports(MainViewController *mainView)
@@ -203,6 +203,11 @@ void MainViewExports::setBusy(bool busy)
 {
     if (QSplitter *split = m_mainView->mainSplitView())
         split->setVisible(!busy);
-    if (QProgressBar *spinner = m_mainView->progressIndicator())
+    if (BrisvelBeachBallView *spinner = m_mainView->progressIndicator()) {
         spinner->setVisible(busy);
+        if (busy)
+            spinner->startAnimating();
+        else
+            spinner->stopAnimating();
+    }
 }

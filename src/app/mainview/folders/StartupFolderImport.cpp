@@ -1,4 +1,5 @@
 #include "app/mainview/folders/StartupFolderImport.h"
+#include "controls/BrisvelBeachBallView.h"
 
 #include "app/mainview/DocumentRowImageCache.h"
 #include "app/mainview/DocumentsController.h"
@@ -13,7 +14,6 @@
 #include "controls/lists/QXTableView.h"
 #include <QDialog>
 #include <QLabel>
-#include <QProgressBar>
 
 StartupFolderImport::StartupFolderImport(MainViewController *mainView) : QObject(mainView), m_mainView(mainView) {}
 
@@ -29,8 +29,8 @@ void StartupFolderImport::doTheStartupFolderImport()
         return;
     updateLabelText(localizedString(QStringLiteral("MONITORED_FOLDER_IMPORT_START")));
     QDialog *sheet = m_mainView->folderImportSheet();
-    if (auto *indicator = sheet->findChild<QProgressBar *>(QStringLiteral("folderImportIndicator")))
-        indicator->setRange(0, 0);
+    if (auto *indicator = sheet->findChild<BrisvelBeachBallView *>(QStringLiteral("folderImportIndicator")))
+        indicator->startAnimating();
     QWidget *window = m_mainView->view() ? m_mainView->view()->window() : nullptr;
     if (window && sheet->parentWidget() != window)
         sheet->setParent(window, sheet->windowFlags());
@@ -58,8 +58,8 @@ void StartupFolderImport::finish()
         archive->saveDocument();
     }
     if (auto *indicator =
-            m_mainView->folderImportSheet()->findChild<QProgressBar *>(QStringLiteral("folderImportIndicator")))
-        indicator->setRange(0, 1);
+            m_mainView->folderImportSheet()->findChild<BrisvelBeachBallView *>(QStringLiteral("folderImportIndicator")))
+        indicator->stopAnimating();
     m_mainView->folderImportSheet()->done(0);
     qInfo("monitored folders imported");
     dispatchAfter(0.18, this, [this] {

@@ -1,4 +1,5 @@
 #include "app/mainview/import/ImportController.h"
+#include "controls/BrisvelBeachBallView.h"
 
 #include "app/Alert.h"
 #include "app/mainview/DocumentSheet.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 
@@ -123,18 +123,17 @@ void ImportController::showProgress()
 {
     if (QSplitter *lists = m_mainView->mainSplitView())
         lists->hide();
-    if (QProgressBar *spinner = m_mainView->progressIndicator()) {
-        spinner->setRange(0, 0);
-        spinner->setTextVisible(false);
+    if (BrisvelBeachBallView *spinner = m_mainView->progressIndicator()) {
         spinner->show();
+        spinner->startAnimating();
     }
 }
 
 void ImportController::hideProgress()
 {
-    if (QProgressBar *spinner = m_mainView->progressIndicator()) {
+    if (BrisvelBeachBallView *spinner = m_mainView->progressIndicator()) {
+        spinner->stopAnimating();
         spinner->hide();
-        spinner->setRange(0, 0);
     }
     if (QSplitter *lists = m_mainView->mainSplitView())
         lists->show();
@@ -192,15 +191,7 @@ IngestRun *ImportController::newRun(std::function<void()> onFinished)
     if (m_run)
         m_run->deleteLater();
     m_run = new IngestRun(archive(), this);
-    connect(m_run, &IngestRun::progress, this, [this](int done, int total) {
-        if (QProgressBar *spinner = m_mainView->progressIndicator(); spinner && total > 1) {
-            spinner->setRange(0, total);
-            spinner->setValue(done);
-            spinner->setFormat(QStringLiteral("%1 / %2").arg(done).arg(total));
-            spinner->setTextVisible(true);
-        }
-        emit importProgress(done, total);
-    });
+    connect(m_run, &IngestRun::progress, this, [this](int done, int total) { emit importProgress(done, total); });
     connect(m_run, &IngestRun::finished, this, std::move(onFinished));
     return m_run;
 }

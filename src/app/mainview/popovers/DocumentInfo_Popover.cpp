@@ -1,4 +1,5 @@
 #include "app/mainview/popovers/DocumentInfo_Popover.h"
+#include "controls/BrisvelBeachBallView.h"
 
 #include "app/mainview/LayoutLocalizer.h"
 #include "localisation/QXLocalizationDictionary.h"
@@ -63,7 +64,12 @@ void DocumentInfo_Popover::showState()
     const QString shown = m_validation->integrityString();
     m_ui->integrityStringLabel->setText(shown);
     const bool corrupt = !m_validation->isValidating() && shown == text("INTEGRITY_STRING_DATABASE_CORRUPT");
-    m_ui->validationProgressIndicator->setVisible(shown == text("INTEGRITY_STRING_VALIDATING"));
+    const bool validating = shown == text("INTEGRITY_STRING_VALIDATING");
+    m_ui->validationProgressIndicator->setVisible(validating);
+    if (validating)
+        m_ui->validationProgressIndicator->startAnimating();
+    else
+        m_ui->validationProgressIndicator->stopAnimating();
     QStyle *style = view()->style();
     QIcon icon;
     if (m_validation->isDataInteger())

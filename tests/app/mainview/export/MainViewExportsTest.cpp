@@ -5,13 +5,13 @@
 #include "app/mainview/export/BackgroundExport.h"
 #include "app/mainview/export/ExportSavePanel.h"
 #include "app/mainview/export/MainViewExports.h"
+#include "controls/BrisvelBeachBallView.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "store/KalventoLogObject.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QProgressBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryFile>
@@ -229,11 +229,13 @@ TEST_F(MainViewExportsTest, TheLogPdfIsBuiltBehindTheSpinnerAndSavedWithPageNumb
     controller->exportLogAction(nullptr);
     EXPECT_TRUE(controller->mainSplitView()->isHidden());
     EXPECT_FALSE(controller->progressIndicator()->isHidden());
+    EXPECT_TRUE(controller->progressIndicator()->isAnimating()) << "the spinner turns while the PDF is built";
 
     EXPECT_EQ(waitForExport(finished), ArchiveExport::Result::Exported);
     EXPECT_FALSE(busyWhenPanelOpened) << "the lists are back before the panel opens";
     EXPECT_FALSE(controller->mainSplitView()->isHidden());
     EXPECT_TRUE(controller->progressIndicator()->isHidden());
+    EXPECT_FALSE(controller->progressIndicator()->isAnimating());
     const QString pdf = target + QStringLiteral(".pdf");
     ASSERT_TRUE(QFileInfo::exists(pdf)) << "the extension is added";
     const QStringList pages = pdfToText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
