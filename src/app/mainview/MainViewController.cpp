@@ -32,6 +32,7 @@
 #include "store/Document.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoDocument.h"
+#include "store/KalventoDocumentRecord.h"
 #include "store/KalventoGroup.h"
 #include "store/KalventoPreferences.h"
 #include "ui_FolderImportSheet.h"
@@ -309,7 +310,7 @@ QWidget *MainViewController::loadView()
         m_ui->toolbarButtonView->installEventFilter(this);
     const std::shared_ptr<KalventoPreferences> preferences = document() ? document()->preferences() : nullptr;
     if (!preferences || !preferences->isSetupDone()) {
-        dispatchAfter(0.36, this, [this] {
+        dispatchAfter(titleFocusDelay, this, [this] {
             if (!m_ui)
                 return;
             m_ui->containerTitleTextField->setFocus(Qt::OtherFocusReason);
@@ -362,7 +363,7 @@ void MainViewController::viewActions()
     updateSplitLimits();
     alignToolbarButtonView();
     applySortDescriptor();
-    dispatchAfter(0.72, this, [this] { doTheStartupFolderImport(); });
+    dispatchAfter(startupFolderImportDelay, this, [this] { doTheStartupFolderImport(); });
 }
 
 void MainViewController::setupToolbar()
@@ -438,7 +439,7 @@ void MainViewController::letsDoIt()
     archive->preferences()->setValue(QStringLiteral("isSetupDone"), true);
     m_ui->letsDoItButton->hide();
     QPointer<Document> guarded(archive);
-    dispatchAfter(0.36, this, [guarded] {
+    dispatchAfter(setupDoneSaveDelay, this, [guarded] {
         if (guarded)
             guarded->saveDocument();
     });
@@ -495,7 +496,7 @@ void MainViewController::selectSearchResultForKalventoDocument(const std::shared
 {
     if (!result)
         return;
-    dispatchAfter(0.03, this, [this, result] {
+    dispatchAfter(searchResultDelay, this, [this, result] {
         const KalventoGroup *owner = result->group();
         const QString parentID = owner ? owner->uniqueID() : QString();
         const QList<std::shared_ptr<KalventoGroup>> groups = m_groups->arrangedGroups();
@@ -845,6 +846,9 @@ void MainViewController::writeLogEntry(KalventoDocument &item, int kind)
 QImage MainViewController::rowImageOf(KalventoDocument *item) const
 {
     const RowImage *image = m_documents->rowImages()->rowImage(item);
+    // A document just imported has no row image yet: its thumbnail is read at once.
+    if (!image && item)
+        return KalventoDocumentRecord::quickLook(*item);
     return image ? image->thumbnail : QImage();
 }
 
