@@ -23,6 +23,8 @@ class QWidget;
 // one, archives handed over by the command line or the file manager, the news), the
 // application-wide menu actions, and the quit chain that saves every changed archive, with its
 // open lock released, before the application may end.
+class QXLocalizer;
+
 class AppDelegate : public QObject
 {
     Q_OBJECT
@@ -88,6 +90,8 @@ public:
     void checkForNews();
     void loadNEWS();
     NewsWindow *newsWindow();
+    // The localisation editor, made on first use and kept for the rest of the process.
+    QXLocalizer *localizer();
 
 signals:
     void archiveWindowShown();
@@ -121,6 +125,7 @@ private:
 
     DocumentController *m_documentController = nullptr;
     QPointer<NewsWindow> m_newsWindow;
+    QPointer<QXLocalizer> m_localizer;
     QPointer<QWidget> m_lastOpenedWindow;
     int m_windowsOpened = 0;
     int m_windowsAtStepStart = -1; // while a step opens files
