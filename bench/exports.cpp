@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -116,9 +117,24 @@ private:
     Document m_document;
 };
 
+// Printing reads the archive and changes nothing, so each size is built once.
+std::map<int, std::unique_ptr<LogArchive>> &logArchives()
+{
+    static std::map<int, std::unique_ptr<LogArchive>> archives;
+    return archives;
+}
+
+LogArchive &logArchive(int entries)
+{
+    std::unique_ptr<LogArchive> &archive = logArchives()[entries];
+    if (!archive)
+        archive = std::make_unique<LogArchive>(entries);
+    return *archive;
+}
+
 Figures printLog(int entries)
 {
-    LogArchive archive(entries);
+    LogArchive &archive = logArchive(entries);
     return measure([&] { return AuditLogPDF::pdfDocument(archive.document(), QDateTime::currentDateTimeUtc()); });
 }
 
@@ -126,8 +142,7 @@ Figures printLog(int entries)
 // same margins and drawn page by page into one PDF.
 Figures printLogBaseline(int entries)
 {
-    LogArchive archive(entries);
-    const std::vector<std::unique_ptr<PrinterItem>> items = AuditLogPDF::printerItems(archive.document());
+    const std::vector<std::unique_ptr<PrinterItem>> items = AuditLogPDF::printerItems(logArchive(entries).document());
     return measure([&] {
         const QSizeF page(595, 842);
         const QRectF body(72, 72, 595 - 72 - 40, 842 - 72 - 60);
@@ -142,6 +157,8 @@ Figures printLogBaseline(int entries)
         document.documentLayout()->setPaintDevice(&writer);
         document.setPageSize(body.size());
         QTextCursor cursor(&document);
+        // One edit block, so that the text is laid out once, when it is complete.
+        cursor.beginEditBlock();
         bool first = true;
         for (const auto &item : items) {
             if (!first)
@@ -156,6 +173,7 @@ Figures printLogBaseline(int entries)
                 }
             }
         }
+        cursor.endEditBlock();
         const int pages = document.pageCount();
         QPainter painter(&writer);
         for (int i = 0; i < pages; ++i) {
@@ -248,5 +266,6 @@ int main(int argc, char **argv)
     const auto [smallSummary, largeSummary] =
         compare([] { return printSummary(500); }, [] { return printSummary(10000); });
     report("summary  ", 500, smallSummary, 10000, largeSummary);
+    logArchives().clear();
     return 0;
 }

@@ -61,16 +61,25 @@ struct ArchiveWindow
         delete window;
     }
 
-    // Drops the files on the drop zone and waits for the batch sheet; answers the seconds.
-    double dropAndWaitForSheet(const QList<QByteArray> &paths, qint64 *longestStallMs = nullptr)
+    // Drops the files on the drop zone and waits for the batch sheet; answers the seconds. The
+    // stalls are the longest gaps of a 10 ms timer: while the files are ingested, and in all
+    // (with the save that follows the ingest).
+    double dropAndWaitForSheet(const QList<QByteArray> &paths, qint64 *ingestStallMs = nullptr,
+                               qint64 *totalStallMs = nullptr)
     {
-        QElapsedTimer sinceTick;
-        qint64 longest = 0;
-        QTimer ticker;
-        ticker.setInterval(10);
-        QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
         ImportController *import = controller->importController();
         QElapsedTimer timer;
+        QElapsedTimer sinceTick;
+        QList<std::pair<qint64, qint64>> gaps; // end of the gap, its length
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [&] { gaps.append({timer.elapsed(), sinceTick.restart()}); });
+        qint64 lastProgress = 0;
+        QList<qint64> progressTimes;
+        QObject::connect(import, &ImportController::importProgress, [&](int, int) {
+            lastProgress = timer.elapsed();
+            progressTimes << lastProgress;
+        });
         timer.start();
         sinceTick.start();
         ticker.start();
@@ -79,8 +88,22 @@ struct ArchiveWindow
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         const double seconds = timer.nsecsElapsed() / 1e9;
         ticker.stop();
-        if (longestStallMs)
-            *longestStallMs = longest;
+        qint64 ingest = 0;
+        qint64 total = 0;
+        for (const auto &[end, gap] : gaps) {
+            total = std::max(total, gap);
+            if (end <= lastProgress)
+                ingest = std::max(ingest, gap);
+        }
+        if (ingestStallMs)
+            *ingestStallMs = ingest;
+        if (totalStallMs)
+            *totalStallMs = total;
+        if (qEnvironmentVariableIsSet("BENCH_TRACE")) {
+            for (qint64 at : progressTimes)
+                std::printf("%lld ", static_cast<long long>(at));
+            std::printf("\n");
+        }
         return seconds;
     }
 
@@ -136,9 +159,11 @@ int main(int argc, char **argv)
     const QString sources = dir.filePath(QStringLiteral("sources"));
     QDir().mkpath(sources);
 
+    // "images" runs the recognition batch alone.
+    const bool imagesOnly = application.arguments().contains(QStringLiteral("images"));
     // 500 small files: text and PNG, alternately.
     QList<QByteArray> small;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < (imagesOnly ? 0 : 500); ++i) {
         const QString path = QDir(sources).filePath(QStringLiteral("small-%1.%2").arg(i).arg(i % 2 ? "png" : "txt"));
         if (i % 2) {
             QImage icon(48, 48, QImage::Format_RGB32);
@@ -151,14 +176,15 @@ int main(int argc, char **argv)
         }
         small << QFile::encodeName(path);
     }
-    const double smallLoop = headlessLoop(dir.filePath(QStringLiteral("loop-small.kvtdoc")), small);
+    const double smallLoop = imagesOnly ? 0 : headlessLoop(dir.filePath(QStringLiteral("loop-small.kvtdoc")), small);
     double smallDrop = 0;
-    {
+    if (!imagesOnly) {
         ArchiveWindow window(dir.filePath(QStringLiteral("drop-small.kvtdoc")));
         smallDrop = window.dropAndWaitForSheet(small);
     }
-    std::printf("drop of 500 small files: window road %.2f s, headless loop %.2f s, ratio %.2f (goal <= 1.2)\n",
-                smallDrop, smallLoop, smallDrop / smallLoop);
+    if (!imagesOnly)
+        std::printf("drop of 500 small files: window road %.2f s, headless loop %.2f s, ratio %.2f (goal <= 1.2)\n",
+                    smallDrop, smallLoop, smallDrop / smallLoop);
     std::fflush(stdout);
 
     // 32 images with text to recognise.
@@ -172,10 +198,11 @@ int main(int argc, char **argv)
     const double imagesLoop = headlessLoop(dir.filePath(QStringLiteral("loop-images.kvtdoc")), images, &sequential);
     double imagesBatch = 0;
     qint64 stall = 0;
+    qint64 stallWithSave = 0;
     bool identical = false;
     {
         ArchiveWindow window(dir.filePath(QStringLiteral("batch-images.kvtdoc")));
-        imagesBatch = window.dropAndWaitForSheet(images, &stall);
+        imagesBatch = window.dropAndWaitForSheet(images, &stall, &stallWithSave);
         const auto parallel = window.controller->batch().documents;
         identical = parallel.size() == sequential.size();
         for (int i = 0; identical && i < parallel.size(); ++i) {
@@ -189,6 +216,8 @@ int main(int argc, char **argv)
                 "loop %.2f s, ratio %.2f (goal <= 0.35), documents %s\n",
                 QThread::idealThreadCount(), ImportQueue::maximumThreads(), imagesBatch, imagesLoop,
                 imagesBatch / imagesLoop, identical ? "identical in order" : "DIFFERENT");
-    std::printf("longest main-thread stall during the batch: %lld ms (goal < 100 ms)\n", static_cast<long long>(stall));
+    std::printf("longest main-thread stall during the batch: %lld ms while ingesting (goal < 100 ms), %lld ms "
+                "with the save after it\n",
+                static_cast<long long>(stall), static_cast<long long>(stallWithSave));
     return identical ? 0 : 2;
 }

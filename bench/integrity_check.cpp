@@ -5,6 +5,7 @@
 // a plain MD5 over its bytes in memory. Every figure is the best of three runs, with the files
 // in the page cache. The generated data is deleted afterwards.
 #include "BenchTiming.h"
+#include "app/mainview/popovers/DocumentInfo_Popover.h"
 #include "platform/QXDispatch.h"
 #include "platform/archive/KeyedArchiver.h"
 #include "store/Document.h"
@@ -16,12 +17,14 @@
 #include "store/Seal.h"
 #include "store/StoredFileRecord.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -81,7 +84,7 @@ int main(int argc, char **argv)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
 
     const QString sources = home.path() + QStringLiteral("/sources");
     const QString package = home.path() + QStringLiteral("/Bench.kvtdoc");
@@ -154,6 +157,30 @@ int main(int argc, char **argv)
         valid = valid && check.isDataInteger();
     });
 
+    // The check as the document-info popover starts it, with the event loop turning meanwhile:
+    // its longest pause shows whether the window would stall.
+    qint64 longestStall = 0;
+    const double popoverCheck = bestOf(3, [&] {
+        DocumentInfo_Popover popover;
+        popover.setDocument(&opened);
+        popover.view();
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout,
+                         [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
+        QEventLoop loop;
+        QObject::connect(popover.validation(), &IntegrityValidation::isValidatingChanged, &loop, [&] {
+            if (!popover.validation()->isValidating())
+                loop.quit();
+        });
+        sinceTick.start();
+        ticker.start();
+        popover.popoverViewActions();
+        loop.exec();
+        valid = valid && popover.validation()->isDataInteger();
+    });
+
     // One record of about 1 MB, its test against a plain MD5 of the same bytes in memory.
     const auto item = opened.allDocuments().value(0);
     const QString recordPath = package + QLatin1Char('/') + item->path();
@@ -173,6 +200,9 @@ int main(int argc, char **argv)
     std::printf("md5sum over the sources:    %.3f s\n", md5sum);
     std::printf("whole validation:           %.3f s\n", validation);
     std::printf("ratio validation / md5sum:  %.3f (goal <= 0.35 on 8 cores)\n", validation / md5sum);
+    std::printf("check from the info popover: %.3f s\n", popoverCheck);
+    std::printf("ratio popover check / md5sum: %.3f (goal <= 0.35 on 8 cores)\n", popoverCheck / md5sum);
+    std::printf("longest event-loop pause:   %lld ms (goal < 100)\n", static_cast<long long>(longestStall));
     std::printf("plain MD5 of one record:    %.3f ms\n", plain / kRepeats * 1e3);
     std::printf("test of one record:         %.3f ms\n", single / kRepeats * 1e3);
     std::printf("ratio record test / MD5:    %.3f (goal <= 1.1)\n", single / plain);

@@ -78,6 +78,8 @@ Figures printBaseline(int entries)
     document.documentLayout()->setPaintDevice(&writer);
     document.setPageSize(page.size());
     QTextCursor cursor(&document);
+    // One edit block, so that the text is laid out once, when it is complete.
+    cursor.beginEditBlock();
     cursor.insertText(QStringLiteral("Complete log"));
     for (int i = 0; i < entries; ++i) {
         for (const QString &line : entryText(i).split(QLatin1Char('\n'))) {
@@ -85,6 +87,7 @@ Figures printBaseline(int entries)
             cursor.insertText(line, body);
         }
     }
+    cursor.endEditBlock();
     figures.pages = size_t(document.pageCount());
     figures.layoutMs = cpuMs() - start;
     {

@@ -295,7 +295,7 @@ void AppDelegate::scheduleQuitSave(Document *document, int contextInfo)
         // One save at a time: while another one waits in its save panel, or once the quit has
         // saved this archive, the chain takes it from here. An archive closed meanwhile was
         // saved by its close.
-        if (target && !m_quitSaveRunning && !wasSavedByQuit(target))
+        if (target && !m_quitSaveRunning && !wasSavedByQuit(target) && !isWindowClosing(target))
             saveDocumentWithDelegate(target, contextInfo);
         else
             continueQuitChain(contextInfo);
@@ -375,19 +375,35 @@ void AppDelegate::continueQuitChain(int position)
     // From `position` on, then the archives before it: an untitled archive whose save was
     // passed over while another panel was open still gets its own.
     const QList<Document *> archives = openArchives();
+    bool closing = false;
     for (int k = 0; k < archives.size(); ++k) {
         const int j = (position + k) % int(archives.size());
         Document *next = archives.at(j);
         if (!next->isDirty() || wasSavedByQuit(next))
             continue;
+        // Its close saves it (its own save panel may be open); the quit waits for that.
+        if (isWindowClosing(next)) {
+            closing = true;
+            continue;
+        }
         releaseLockForQuit(next);
         saveDocumentWithDelegate(next, j + 1);
+        return;
+    }
+    if (closing) {
+        m_quitSaves << dispatchAfter(closingCheckDelay, this, [this] { continueQuitChain(0); });
         return;
     }
     // The saves still scheduled end the chain when they come.
     if (m_quitSavesWaiting > 0)
         return;
     replyToApplicationShouldTerminate(true);
+}
+
+bool AppDelegate::isWindowClosing(const Document *document)
+{
+    const DocumentWindowController *controller = DocumentWindowController::forDocument(document);
+    return controller && controller->isClosing();
 }
 
 void AppDelegate::restoreLocksAfterCancelledQuit()

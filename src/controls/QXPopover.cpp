@@ -1,9 +1,12 @@
 #include "controls/QXPopover.h"
 
-#include <QGuiApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,6 +23,8 @@ Qt::WindowFlags flagsFor(QXPopover::Behavior behavior)
 QXPopover::QXPopover(Behavior behavior, QWidget *parent) : QWidget(parent, flagsFor(behavior)), m_behavior(behavior)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The click that closes the popover is passed on here, not by Qt.
+    setAttribute(Qt::WA_NoMouseReplay);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -100,6 +105,22 @@ void QXPopover::paintEvent(QPaintEvent *)
     painter.fillPath(path, palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawPath(path);
+}
+
+void QXPopover::mousePressEvent(QMouseEvent *event)
+{
+    if (m_behavior != Behavior::Transient || rect().contains(event->position().toPoint())) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPointF global = event->globalPosition();
+    const QPointer<QWidget> anchor = m_anchor;
+    close();
+    // A button elsewhere is pressed at once (its release would go to the closed popover).
+    auto *button = qobject_cast<QAbstractButton *>(QApplication::widgetAt(global.toPoint()));
+    if (!button || button == anchor || button->window() == this || !button->isEnabled())
+        return;
+    QTimer::singleShot(0, button, &QAbstractButton::click);
 }
 
 void QXPopover::hideEvent(QHideEvent *event)

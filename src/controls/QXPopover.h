@@ -10,6 +10,10 @@
 // Edges as the callers give them: 0 the left, 1 the top, 2 the right, 3 the bottom of the
 // anchor (the edge away from the window's title bar). A popover that does not fit on the
 // screen on that side opens on the opposite one.
+//
+// A click outside a transient popover closes it; on another button it also presses that button,
+// so one click on another toolbar button opens that button's popover. A click on the popover's
+// own anchor only closes it.
 class QXPopover : public QWidget
 {
     Q_OBJECT
@@ -39,6 +43,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:

@@ -73,7 +73,8 @@ QByteArray FileIngest::quickLookFromURL(const QUrl &url) const
     const QString path = url.toLocalFile();
     if (!fileExists(path))
         return errorImage();
-    const QImage thumbnail = Thumbnailer::thumbnail(path, int(std::lround(kThumbnailSize * screenScale())));
+    const QImage thumbnail =
+        Thumbnailer::thumbnail(path, int(std::lround(kThumbnailSize * screenScale())), m_options.converters);
     if (thumbnail.isNull())
         return ImageEncoding::png(FileType::icon(path, kIconSize));
     const QByteArray png = ImageEncoding::png(thumbnail);

@@ -3,6 +3,7 @@
 #include "localisation/QXLocalizationDictionary.h"
 #include "store/DocumentController.h"
 #include "store/FileWrapper.h"
+#include "store/PackageWriter.h"
 
 #include <QFileInfo>
 #include <QtDebug>
@@ -40,8 +41,13 @@ QString BaseDocument::defaultDraftName() const
 
 bool BaseDocument::readFromURL(const QUrl &url, const QString &typeName, DocumentError *error)
 {
+    // A save interrupted on a file system without an atomic exchange is put right first.
+    if (url.isLocalFile())
+        PackageWriter::recoverInterruptedSave(QFileInfo(url.toLocalFile()).absoluteFilePath());
     // The place the user chose may be a link to the package; what is inside it is never followed.
     const QString canonical = url.isLocalFile() ? QFileInfo(url.toLocalFile()).canonicalFilePath() : QString();
+    if (!canonical.isEmpty())
+        PackageWriter::recoverInterruptedSave(canonical);
     const std::shared_ptr<FileWrapper> wrapper =
         canonical.isEmpty() ? std::shared_ptr<FileWrapper>() : FileWrapper::initWithPath(canonical);
     if (!readFromFileWrapper(wrapper, typeName, error))

@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
@@ -411,9 +412,22 @@ void Document::deleteFiles()
     if (m_deleteIDSArray.isEmpty())
         return;
     checkForFilesWrapper();
+    // A record folder that a remaining document still uses (two documents sharing a uniqueID
+    // or a record path, in a damaged or crafted archive) stays.
+    QSet<QString> referenced;
+    const QString files = filesDirectoryName() + QLatin1Char('/');
+    for (const auto &document : allDocuments()) {
+        referenced.insert(document->uniqueID());
+        for (const QString &path : {document->path(), document->iconPath()}) {
+            const QString clean = QDir::cleanPath(path);
+            if (clean.startsWith(files))
+                referenced.insert(clean.mid(files.size()).section(QLatin1Char('/'), 0, 0));
+        }
+    }
     for (const QString &name : std::as_const(m_deleteIDSArray))
-        if (const std::shared_ptr<FileWrapper> child = m_filesFileWrapper->fileWrapperNamed(name))
-            m_filesFileWrapper->removeFileWrapper(child);
+        if (!referenced.contains(name))
+            if (const std::shared_ptr<FileWrapper> child = m_filesFileWrapper->fileWrapperNamed(name))
+                m_filesFileWrapper->removeFileWrapper(child);
 }
 
 QList<std::shared_ptr<KalventoGroup>> Document::allGroups() const

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QThread>
 #include <QThreadPool>
@@ -232,17 +233,33 @@ IntegrityValidation::Outcome IntegrityValidation::check(const Snapshot &snapshot
         return outcome;
     }
 
+    // Documents that share a record (a damaged or crafted archive) have it hashed once; each of
+    // them still gets its own line when it fails.
     const qsizetype count = snapshot.records.size();
-    std::vector<StoredFileRecord::State> states(size_t(count), StoredFileRecord::State::Valid);
+    QHash<std::pair<QString, QString>, qsizetype> distinctIndex;
+    QList<qsizetype> distinctOf(count);
+    QList<const Record *> distinct;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Record &record = snapshot.records[i];
+        const auto key = std::make_pair(QDir::cleanPath(record.path), record.seal);
+        auto found = distinctIndex.constFind(key);
+        if (found == distinctIndex.constEnd()) {
+            found = distinctIndex.insert(key, distinct.size());
+            distinct.append(&record);
+        }
+        distinctOf[i] = found.value();
+    }
+    const qsizetype distinctCount = distinct.size();
+    std::vector<StoredFileRecord::State> distinctStates(size_t(distinctCount), StoredFileRecord::State::Valid);
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
-        for (qsizetype i = next++; i < count && !cancelled(); i = next++) {
-            const Record &record = snapshot.records[i];
-            states[size_t(i)] = StoredFileRecord::test(PackagePath::resolve(snapshot.packagePath, record.path),
-                                                       record.seal, snapshot.integrityText);
+        for (qsizetype i = next++; i < distinctCount && !cancelled(); i = next++) {
+            const Record &record = *distinct[i];
+            distinctStates[size_t(i)] = StoredFileRecord::test(PackagePath::resolve(snapshot.packagePath, record.path),
+                                                               record.seal, snapshot.integrityText);
         }
     };
-    const int threads = int(std::min<qsizetype>(maximumHashingThreads(), count));
+    const int threads = int(std::min<qsizetype>(maximumHashingThreads(), distinctCount));
     if (threads <= 1) {
         work();
     } else {
@@ -261,7 +278,7 @@ IntegrityValidation::Outcome IntegrityValidation::check(const Snapshot &snapshot
     const QString colon = QStringLiteral("%1: %2\n\n");
     for (qsizetype i = 0; i < count; ++i) {
         const QString &path = snapshot.records[i].path;
-        switch (states[size_t(i)]) {
+        switch (distinctStates[size_t(distinctOf[i])]) {
         case StoredFileRecord::State::Valid:
             continue;
         case StoredFileRecord::State::Missing:

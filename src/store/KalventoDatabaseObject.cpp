@@ -313,7 +313,8 @@ void KalventoDatabaseObject::initWithCoder(KeyedUnarchiver &coder)
         if (field.kind == FieldKind::Objects) {
             if (!setObjectsValue(int(i), value))
                 markIllFormed();
-        } else if (fitsKind(value, field.kind)) {
+        } else if (fitsKind(value, field.kind) || ForeignArchivedObject::isForeign(value)) {
+            // Something this program does not know is kept, unseen, for the next save.
             m_values[i] = value;
         } else {
             markIllFormed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/archive/Archivable.h"
+#include "platform/archive/ForeignArchivedObject.h"
 #include "store/KalventoOwner.h"
 
 #include <QDateTime>
@@ -142,15 +143,20 @@ struct KalventoObjectList
     QList<std::shared_ptr<T>> items;
     bool isNil = false;
     bool isMutable = true;
+    // Elements of classes this program does not know, with their places in the list as read:
+    // the model never sees them, and they go back to the same places when written.
+    QList<std::pair<qsizetype, PlistValue>> foreign;
 
     PlistValue toValue() const
     {
         if (isNil)
             return PlistValue();
         PlistArray array;
-        array.reserve(items.size());
+        array.reserve(items.size() + foreign.size());
         for (const auto &item : items)
             array.append(PlistValue(item));
+        for (const auto &[place, element] : foreign)
+            array.insert(std::min(place, array.size()), element);
         return PlistValue(array, isMutable);
     }
     // False (and nothing changed) when `value` holds anything but objects of class T.
@@ -164,15 +170,21 @@ struct KalventoObjectList
         if (!value.isArray())
             return false;
         QList<std::shared_ptr<T>> decoded;
+        QList<std::pair<qsizetype, PlistValue>> kept;
         const PlistArray array = value.toArray();
         decoded.reserve(array.size());
-        for (const PlistValue &element : array) {
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            const PlistValue &element = array[i];
             std::shared_ptr<T> object = element.template toObject<T>();
-            if (!object)
+            if (object)
+                decoded.append(std::move(object));
+            else if (ForeignArchivedObject::isForeign(element))
+                kept.append({i, element});
+            else
                 return false;
-            decoded.append(std::move(object));
         }
         items = std::move(decoded);
+        foreign = std::move(kept);
         isNil = false;
         isMutable = value.isMutable();
         return true;

@@ -41,8 +41,19 @@ std::optional<QString> PackagePath::resolve(const QString &packageRoot, const QS
     // must resolve to a place inside the package.
     QString current = root;
     for (qsizetype i = 0; i < components.size(); ++i) {
-        const QString next = current + QLatin1Char('/') + components[i];
+        QString next = current + QLatin1Char('/') + components[i];
         struct stat info;
+        if (::lstat(QFile::encodeName(next).constData(), &info) != 0) {
+            // A copy through some file systems stores names decomposed (or composed): the
+            // same name in the other normalisation form is the same entry.
+            for (const auto form : {QString::NormalizationForm_D, QString::NormalizationForm_C}) {
+                const QString other = current + QLatin1Char('/') + components[i].normalized(form);
+                if (other != next && ::lstat(QFile::encodeName(other).constData(), &info) == 0) {
+                    next = other;
+                    break;
+                }
+            }
+        }
         if (::lstat(QFile::encodeName(next).constData(), &info) != 0) {
             // The rest does not exist yet; nothing below can be a link.
             QString rest = next;

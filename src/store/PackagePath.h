@@ -10,7 +10,8 @@ class PackagePath
 public:
     // The absolute path of `relativePath` inside the package directory `packageRoot`, or nothing
     // when it is empty, absolute, has a ".." component, or passes through a symbolic link that
-    // points outside the package (or nowhere). The file itself need not exist.
+    // points outside the package (or nowhere). The file itself need not exist. A component
+    // missing as stored is looked for in the other Unicode normalisation form (NFC/NFD).
     static std::optional<QString> resolve(const QString &packageRoot, const QString &relativePath);
 
     // True for a name that is one plain directory entry: not empty, ".", ".." and without "/" or NUL.

@@ -5,6 +5,7 @@
 #include "platform/Workspace.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -145,5 +146,37 @@ TEST(QXHelpInfos, MissingResourceGivesAnEmptyTable)
 {
     EXPECT_TRUE(QXHelpInfos::sharedHelpInfos()->infoDictionary().isEmpty());
     EXPECT_EQ(QXHelpInfos::sharedHelpInfos(), QXHelpInfos::sharedHelpInfos());
+}
+} // namespace
+
+namespace {
+TEST(QXPopover, AClickOutsideClosesItAndPressesAnotherButtonButNotItsAnchor)
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto *anchor = new QPushButton(QStringLiteral("Sort"), &window);
+    anchor->setGeometry(10, 10, 80, 24);
+    auto *other = new QPushButton(QStringLiteral("Info"), &window);
+    other->setGeometry(300, 10, 80, 24);
+    window.show();
+    QApplication::processEvents();
+    int anchorClicks = 0, otherClicks = 0;
+    QObject::connect(anchor, &QPushButton::clicked, [&] { ++anchorClicks; });
+    QObject::connect(other, &QPushButton::clicked, [&] { ++otherClicks; });
+
+    for (QPushButton *target : {other, anchor}) {
+        auto *popover = new QXPopover(QXPopover::Behavior::Transient, &window);
+        popover->setContentSize(QSize(120, 60));
+        popover->showRelativeToRect(anchor->rect(), anchor, QXPopover::MaxYEdge);
+        const QPointer<QXPopover> guard(popover);
+        const QPoint global = target->mapToGlobal(target->rect().center());
+        QMouseEvent press(QEvent::MouseButtonPress, popover->mapFromGlobal(global), global, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(popover, &press);
+        QApplication::processEvents();
+        EXPECT_TRUE(!guard || !guard->isVisible());
+    }
+    EXPECT_EQ(otherClicks, 1);
+    EXPECT_EQ(anchorClicks, 0) << "a click on the anchor only closes its popover";
 }
 } // namespace

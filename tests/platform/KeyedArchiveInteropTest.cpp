@@ -1,6 +1,7 @@
 // Cross-checks against an independent implementation: Python's plistlib reads what we write
 // and writes archives in the platform's form that we read.
 #include "ArchiveTestObject.h"
+#include "platform/archive/ForeignArchivedObject.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -101,12 +102,16 @@ TEST_F(KeyedArchiveInterop, PlistlibFindsThePlatformStructureInWhatWeWrite)
           {"class": "NSArray", "classes": ["NSArray", "NSObject"], "items": ["fest"]}]},
         "child": {"class": "ArchiveTestObject", "classes": ["ArchiveTestObject", "KalventoDatabaseObject", "NSObject"],
           "id": 2, "fields": {"uniqueID": "CHILD",
-          "selection": {"class": "NSIndexSet", "classes": ["NSIndexSet", "NSObject"], "ranges": [[5, 3]]}}},
+          "selection": {"class": "NSIndexSet", "classes": ["NSIndexSet", "NSObject"], "ranges": [[5, 3]]},
+          "title": null, "number": null, "real": null, "flag": null, "date": null, "data": null, "tags": null,
+          "child": null, "children": null, "properties": null, "$$dollar": null}},
         "children": {"class": "NSMutableArray", "classes": ["NSMutableArray", "NSArray", "NSObject"], "items": [
           {"class": "ArchiveTestObject", "same_as": 2},
           {"class": "ArchiveTestObject", "classes": ["ArchiveTestObject", "KalventoDatabaseObject", "NSObject"],
            "id": 3, "fields": {"uniqueID": "OTHER",
-           "data": {"class": "NSMutableData", "classes": ["NSMutableData", "NSData", "NSObject"], "data": "00"}}},
+           "data": {"class": "NSMutableData", "classes": ["NSMutableData", "NSData", "NSObject"], "data": "00"},
+           "title": null, "number": null, "real": null, "flag": null, "date": null, "tags": null, "child": null,
+           "children": null, "properties": null, "selection": null, "$$dollar": null}},
           {"class": "ArchiveTestObject", "same_as": 2}]},
         "properties": {"class": "NSMutableDictionary", "classes": ["NSMutableDictionary", "NSDictionary", "NSObject"],
           "entries": {
@@ -177,12 +182,29 @@ TEST_F(KeyedArchiveInterop, WeReadWhatPlistlibWritesInThePlatformForm)
     EXPECT_EQ(children[0].toObject(), decoded->fields.value(QStringLiteral("child")).toObject());
 }
 
-TEST_F(KeyedArchiveInterop, ForeignClassesDecodeAsNilAndTheRestReads)
+TEST_F(KeyedArchiveInterop, ForeignClassesAreKeptInTheirPlaceAndTheRestReads)
 {
     const QString file = path(QStringLiteral("foreign"));
     python("keyed_archive_write.py", {file, QStringLiteral("foreign")});
-    EXPECT_TRUE(archiveValuesEqual(KeyedUnarchiver::unarchiveObjectWithFile(file),
+    const PlistArray items = KeyedUnarchiver::unarchiveObjectWithFile(file).toArray();
+    ASSERT_EQ(items.size(), 3);
+    const auto foreign = items[0].toObject<ForeignArchivedObject>();
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(foreign->archiveClassChain(), (QStringList{"ForeignViewClass", "NSView", "NSObject"}));
+    ASSERT_EQ(foreign->entries().size(), 1);
+    EXPECT_EQ(foreign->entries()[0].key, QStringLiteral("frame"));
+    EXPECT_EQ(foreign->entries()[0].value, PlistValue("{{0, 0}, {10, 10}}"));
+    EXPECT_TRUE(archiveValuesEqual(PlistValue(PlistArray{items[1], items[2]}, true),
                                    PlistValue(PlistArray{PlistValue("kept"), PlistValue(IndexSet(), false)}, true)));
+
+    // Written again, plistlib finds the foreign instance as it was.
+    const QString again = path(QStringLiteral("again"));
+    ASSERT_TRUE(KeyedArchiver::archiveRootObjectToFile(PlistValue(items, true), again));
+    const QJsonObject dump = QJsonDocument::fromJson(python("keyed_archive_dump.py", {again})).object();
+    const QJsonObject first = dump["root"]["items"][0].toObject();
+    EXPECT_EQ(first["class"].toString(), QStringLiteral("ForeignViewClass"));
+    EXPECT_EQ(first["fields"]["frame"].toString(), QStringLiteral("{{0, 0}, {10, 10}}"))
+        << QJsonDocument(dump).toJson().toStdString();
 }
 
 TEST_F(KeyedArchiveInterop, RecordWrittenByPlistlibHandsOutItsDataUncopied)

@@ -1,4 +1,5 @@
 #include "ArchiveTestObject.h"
+#include "platform/archive/ForeignArchivedObject.h"
 
 #include "platform/archive/PropertyList.h"
 
@@ -144,10 +145,11 @@ TEST(KeyedArchive, MissingKeyDecodesAsNil)
 {
     auto object = std::make_shared<ArchiveTestObject>();
     object->fields.insert(QStringLiteral("title"), PlistValue(QStringLiteral("only this")));
-    object->fields.insert(QStringLiteral("number"), PlistValue()); // nil records nothing
+    object->fields.insert(QStringLiteral("number"), PlistValue()); // recorded as "$null"
     const auto decoded = roundTrip(PlistValue(object)).toObject<ArchiveTestObject>();
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->presentKeys, QStringList{QStringLiteral("title")});
+    EXPECT_TRUE(decoded->presentKeys.contains(QStringLiteral("title")));
+    EXPECT_TRUE(decoded->presentKeys.contains(QStringLiteral("number"))) << "the key is there, pointing at $null";
     EXPECT_EQ(decoded->fields.keys(), QStringList{QStringLiteral("title")});
 }
 
@@ -161,17 +163,46 @@ TEST(KeyedArchive, ObjectThatContainsItselfIsNotArchived)
     object->fields.remove(QStringLiteral("child")); // break the cycle so the objects are freed
 }
 
-TEST(KeyedArchive, UnknownClassDecodesAsNil)
+TEST(KeyedArchive, AnUnknownClassIsKeptInItsPlaceAndWrittenBackUnchanged)
 {
     auto unknown = std::make_shared<ArchiveTestSubObject>();
+    unknown->fields.insert(QStringLiteral("title"), PlistValue(QStringLiteral("newer")));
     const PlistValue root(PlistArray{PlistValue(makeObject("known")), PlistValue(unknown), PlistValue(3)}, true);
     const PlistValue decoded = roundTrip(root);
     ASSERT_TRUE(decoded.isArray());
     const PlistArray items = decoded.toArray();
-    ASSERT_EQ(items.size(), 2); // the unknown element is left out
+    ASSERT_EQ(items.size(), 3); // nothing shifts
     EXPECT_TRUE(items[0].toObject<ArchiveTestObject>());
-    EXPECT_EQ(items[1], PlistValue(3));
-    EXPECT_TRUE(roundTrip(PlistValue(unknown)).isNil());
+    const auto foreign = items[1].toObject<ForeignArchivedObject>();
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(foreign->archiveClassChain(), unknown->archiveClassChain());
+    EXPECT_EQ(items[2], PlistValue(3));
+    // Written again it is the same instance: the same bytes as the object it came from.
+    EXPECT_EQ(KeyedArchiver::archivedDataWithRootObject(decoded), KeyedArchiver::archivedDataWithRootObject(root));
+}
+
+TEST(KeyedArchive, ADictionaryWithKeysThatAreNotTextsIsKeptAsItWas)
+{
+    // {1: "one", "two": 2} inside a dictionary the model reads.
+    const QByteArray bytes = KeyedArchiver::archivedDataWithRootObject(PlistValue(
+        PlistDictionary{
+            {QStringLiteral("inner"),
+             PlistValue(std::make_shared<ForeignArchivedObject>(
+                 QStringList{"NSDictionary", "NSObject"},
+                 QList<ForeignArchivedObject::Entry>{
+                     {QStringLiteral("NS.keys"), PlistValue(PlistArray{PlistValue(1), PlistValue("two")}),
+                      ForeignArchivedObject::Form::ReferenceArray},
+                     {QStringLiteral("NS.objects"), PlistValue(PlistArray{PlistValue("one"), PlistValue(2)}),
+                      ForeignArchivedObject::Form::ReferenceArray}}))},
+            {QStringLiteral("plain"), PlistValue(QStringLiteral("read"))}},
+        true));
+    const PlistValue decoded = KeyedUnarchiver::unarchiveObjectWithData(bytes);
+    ASSERT_TRUE(decoded.isDictionary()) << "the rest of the archive reads";
+    EXPECT_EQ(decoded[QStringLiteral("plain")], PlistValue(QStringLiteral("read")));
+    const auto inner = decoded[QStringLiteral("inner")].toObject<ForeignArchivedObject>();
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->entries().value(0).value.toArray().value(0), PlistValue(1));
+    EXPECT_EQ(KeyedArchiver::archivedDataWithRootObject(decoded), bytes);
 }
 
 TEST(KeyedArchive, ClassMapDecodesAClassAsAnotherForOneUnarchiving)

@@ -113,12 +113,14 @@ TEST_F(Interop, ADatabaseWrittenByPlistlibOpensWithEveryValue)
     EXPECT_EQ(document->indexDictionary().value("groupsSelection"), PlistValue(0));
     EXPECT_TRUE(document->isInitialDataCreated());
 
-    // Saved again, the missing keys stay missing.
+    // Saved again, the missing keys are written as the platform writes a nil field: the key,
+    // pointing at "$null".
     ASSERT_FALSE(save(*document));
     const QJsonObject read = readWithPlistlib(package);
     const QJsonObject savedDocument = read["container"]["groups"][0].toObject()["documents"][0].toObject();
-    EXPECT_FALSE(strings(savedDocument["keys"]).contains("fileID"));
-    EXPECT_FALSE(read["preferences"].toObject().contains("folderImportDateUsageKind"));
+    EXPECT_TRUE(strings(savedDocument["keys"]).contains("fileID"));
+    ASSERT_TRUE(read["preferences"].toObject().contains("folderImportDateUsageKind"));
+    EXPECT_TRUE(read["preferences"]["folderImportDateUsageKind"].isNull());
     EXPECT_EQ(savedDocument["fileDate"].toObject()["time"].toDouble(), 704548800.5);
 }
 
@@ -165,6 +167,56 @@ TEST_F(Interop, PlistlibReadsOurDatabaseWithExactlyTheTableKeysAndTypes)
     EXPECT_EQ(preferences["isFirstSaveDone"], true);
     EXPECT_EQ(preferences["folderImportDateUsageKind"], 1);
     EXPECT_EQ(preferences["validationPosssible"], false);
+}
+
+} // namespace
+
+namespace {
+
+// What the platform or a newer program wrote survives a save by this one unchanged.
+TEST_F(Interop, DatesUnknownObjectsNumberKeysAndNilFieldsSurviveAReSave)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    const QString package = path("Planted.kvtdoc");
+    makeArchive(package, 2);
+    ASSERT_TRUE(runScript(QStringLiteral("fidelity.py"), {QStringLiteral("plant"), package}));
+    const std::optional<QByteArray> planted =
+        runScript(QStringLiteral("fidelity.py"), {QStringLiteral("check"), package});
+    ASSERT_TRUE(planted);
+
+    DocumentError error;
+    auto document = open(package, &error);
+    ASSERT_TRUE(document) << error.localizedFailureReason.toStdString();
+    // The model sees only what it knows, and nothing shifted.
+    ASSERT_EQ(document->allDocuments().size(), 2);
+    EXPECT_EQ(document->allDocuments().constFirst()->name(), QStringLiteral("Invoice0"));
+    EXPECT_EQ(document->allDocuments().constFirst()->creationDate(),
+              QDateTime::fromMSecsSinceEpoch(978307200000LL + 700000000123LL, Qt::UTC));
+    ASSERT_TRUE(document->allDocuments().constFirst()->setStoredValue(QStringLiteral("note"), PlistValue()));
+    ASSERT_FALSE(save(*document));
+
+    const std::optional<QByteArray> saved =
+        runScript(QStringLiteral("fidelity.py"), {QStringLiteral("check"), package});
+    ASSERT_TRUE(saved);
+    const QJsonObject before = QJsonDocument::fromJson(*planted).object();
+    const QJsonObject after = QJsonDocument::fromJson(*saved).object();
+    EXPECT_EQ(after["creationTime"].toString(), QStringLiteral("700000000.1234568")) << "bit for bit";
+    EXPECT_EQ(after["creationTime"], before["creationTime"]);
+    EXPECT_EQ(after["documents"], before["documents"]);
+    EXPECT_EQ(after["documents"].toArray().first().toString(), QStringLiteral("KalventoFutureThing"));
+    EXPECT_EQ(after["future"], before["future"]);
+    EXPECT_EQ(after["future"]["count"].toInt(), 7);
+    EXPECT_EQ(after["numbered"], before["numbered"]);
+    EXPECT_EQ(after["numbered"]["keys"].toArray(), (QJsonArray{1, 2}));
+    // Fields that are nil are written as the platform writes them: the key, pointing at "$null".
+    const QStringList nullKeys = strings(after["nullKeys"]);
+    EXPECT_EQ(nullKeys, QStringList{QStringLiteral("note")});
+
+    // And it reads again with the same values.
+    auto again = open(package, &error);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->allDocuments().size(), 2);
 }
 
 } // namespace

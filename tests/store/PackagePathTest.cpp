@@ -23,6 +23,13 @@ protected:
         QFile::link(m_root + QStringLiteral("/Files/U1"), m_root + QStringLiteral("/Files/In"));
         QFile::link(m_dir.path() + QStringLiteral("/nowhere"), m_root + QStringLiteral("/Files/Dangling"));
         QFile::link(QStringLiteral("../../outside/secret"), m_root + QStringLiteral("/Files/U1/Relative"));
+        // A sibling whose name starts with the package's: outside all the same.
+        QDir().mkpath(m_dir.path() + QStringLiteral("/Archive.kvtdoc-x"));
+        write(m_dir.path() + QStringLiteral("/Archive.kvtdoc-x/secret"));
+        QFile::link(m_dir.path() + QStringLiteral("/Archive.kvtdoc-x"), m_root + QStringLiteral("/Files/Sibling"));
+        // Names as a copy through another file system leaves them: decomposed, and composed.
+        write(m_root + QString::fromUtf8("/Files/U1/Mu\xcc\x88ller"));
+        write(m_root + QString::fromUtf8("/Files/U1/Gr\xc3\xb6n"));
     }
     static void write(const QString &path)
     {
@@ -73,7 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"parentStepStayingInside", "Files/U1/../U1/Invoice", nullptr},
                       PathCase{"linkLeaving", "Files/Out/secret", nullptr},
                       PathCase{"relativeLinkLeaving", "Files/U1/Relative", nullptr},
-                      PathCase{"danglingLink", "Files/Dangling/x", nullptr}, PathCase{"onlyDots", "./.", nullptr}),
+                      PathCase{"danglingLink", "Files/Dangling/x", nullptr}, PathCase{"onlyDots", "./.", nullptr},
+                      PathCase{"linkToASiblingWithTheSameStart", "Files/Sibling/secret", nullptr},
+                      PathCase{"composedNameFoundDecomposed", "Files/U1/M\xc3\xbcller", "Files/U1/Mu\xcc\x88ller"},
+                      PathCase{"decomposedNameFoundComposed", "Files/U1/Gro\xcc\x88n", "Files/U1/Gr\xc3\xb6n"},
+                      PathCase{"missingNameStaysAsAsked", "Files/U1/M\xc3\xbcller.png", "Files/U1/M\xc3\xbcller.png"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PackagePathTest, UntitledArchiveHasNoPaths)

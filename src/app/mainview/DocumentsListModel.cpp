@@ -2,6 +2,7 @@
 
 #include "app/mainview/DocumentRowImageCache.h"
 #include "app/mainview/ListRoles.h"
+#include "localisation/QXLocalizationDictionary.h"
 #include "store/KalventoDocument.h"
 #include "store/KalventoGroup.h"
 
@@ -103,8 +104,15 @@ QVariant DocumentsListModel::data(const QModelIndex &index, int role) const
     case ListRoles::TagsText:
         return document->tags().join(QStringLiteral(", "));
     case ListRoles::Comment:
-    case Qt::ToolTipRole:
         return document->comment();
+    case Qt::ToolTipRole: {
+        // The error mark alone does not say what it means.
+        const RowImage *image = m_images ? m_images->rowImage(document) : nullptr;
+        if (!image || !image->corrupted)
+            return document->comment();
+        const QString warning = localizedString(QStringLiteral("RECORD_SEAL_BROKEN_TOOLTIP"));
+        return document->comment().isEmpty() ? warning : warning + QStringLiteral("\n\n") + document->comment();
+    }
     case ListRoles::BadgeText:
         return document->extensionUppercase();
     case ListRoles::ColorTag:

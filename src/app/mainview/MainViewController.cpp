@@ -31,6 +31,7 @@
 #include "store/Document.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoDocument.h"
+#include "store/KalventoDocumentRecord.h"
 #include "store/KalventoGroup.h"
 #include "store/KalventoPreferences.h"
 #include "ui_FolderImportSheet.h"
@@ -614,6 +615,14 @@ QString MainViewController::previewPanelPreviewItemPathAtIndex(QXPreviewPanel *,
     return selected ? selected->previewItemURL().toLocalFile() : QString();
 }
 
+QString MainViewController::previewPanelPreviewItemWarningAtIndex(QXPreviewPanel *, int)
+{
+    const std::shared_ptr<KalventoDocument> selected = currentDocument();
+    const RowImage *tested = selected ? m_documents->rowImages()->rowImage(selected.get()) : nullptr;
+    const bool corrupted = tested ? tested->corrupted : selected && selected->isFileCorrupted();
+    return corrupted ? localizedString(QStringLiteral("RECORD_SEAL_BROKEN_TOOLTIP")) : QString();
+}
+
 bool MainViewController::previewPanelHandleEvent(QXPreviewPanel *, QKeyEvent *event)
 {
     if (!m_ui || event->type() != QEvent::KeyPress)
@@ -833,6 +842,9 @@ void MainViewController::writeLogEntry(KalventoDocument &item, int kind)
 QImage MainViewController::rowImageOf(KalventoDocument *item) const
 {
     const RowImage *image = m_documents->rowImages()->rowImage(item);
+    // A document just imported has no row image yet: its thumbnail is read at once.
+    if (!image && item)
+        return KalventoDocumentRecord::quickLook(*item);
     return image ? image->thumbnail : QImage();
 }
 

@@ -141,6 +141,7 @@ public:
     void endPreviewPanelControl(QXPreviewPanel *panel) override;
     int numberOfPreviewItemsInPreviewPanel(QXPreviewPanel *panel) override;
     QString previewPanelPreviewItemPathAtIndex(QXPreviewPanel *panel, int index) override;
+    QString previewPanelPreviewItemWarningAtIndex(QXPreviewPanel *panel, int index) override;
     bool previewPanelHandleEvent(QXPreviewPanel *panel, QKeyEvent *event) override;
 
     // The split view.

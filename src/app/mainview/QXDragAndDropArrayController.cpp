@@ -115,11 +115,9 @@ bool QXDragAndDropArrayController::acceptDocument(const DragInfo &drag)
     }
     // The document itself moves (the archived copy holds the same fields), so whatever else
     // points at it keeps pointing at the archive's document.
-    QList<std::shared_ptr<KalventoDocument>> left = source->documents();
-    left.removeOne(dragged);
-    source->setDocuments(left);
+    source->removeDocuments(source->indexOfDocument(dragged.get()));
     dragged->setParent(target.get());
-    target->setDocuments(target->documents() + QList<std::shared_ptr<KalventoDocument>>{dragged});
+    target->appendDocuments({dragged});
     m_groups->setSelectionIndex(m_groups->arrangedIndexOfObject(target.get()));
     m_groups->rearrangeObjects();
     m_documents->setSelectionIndex(m_documents->arrangedIndexOfObject(dragged.get()));

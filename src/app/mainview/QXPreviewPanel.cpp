@@ -63,6 +63,7 @@ QXPreviewPanel::QXPreviewPanel(QWidget *parent)
     , m_otherIcon(new QLabel(this))
     , m_otherName(new QLabel(this))
     , m_empty(new QLabel(this))
+    , m_warning(new QLabel(this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     // The archive window keeps the keyboard: its lists drive the preview.
@@ -71,6 +72,12 @@ QXPreviewPanel::QXPreviewPanel(QWidget *parent)
     resize(640, 760);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_warning->setObjectName(QStringLiteral("previewWarning"));
+    m_warning->setWordWrap(true);
+    m_warning->setMargin(10);
+    m_warning->setStyleSheet(QStringLiteral("QLabel { background: #c62828; color: white; font-weight: bold; }"));
+    m_warning->hide();
+    layout->addWidget(m_warning);
     layout->addWidget(m_stack);
 
     m_pdfView->setDocument(m_pdf);
@@ -156,6 +163,14 @@ void QXPreviewPanel::reloadData()
 {
     const int count = m_dataSource ? m_dataSource->numberOfPreviewItemsInPreviewPanel(this) : 0;
     show(count > 0 ? m_dataSource->previewPanelPreviewItemPathAtIndex(this, 0) : QString());
+    const QString warning = count > 0 ? m_dataSource->previewPanelPreviewItemWarningAtIndex(this, 0) : QString();
+    m_warning->setText(warning);
+    m_warning->setVisible(!warning.isEmpty());
+}
+
+QString QXPreviewPanel::shownWarning() const
+{
+    return m_warning->isVisibleTo(this) ? m_warning->text() : QString();
 }
 
 void QXPreviewPanel::show(const QString &path)

@@ -20,6 +20,8 @@ public:
     virtual int numberOfPreviewItemsInPreviewPanel(QXPreviewPanel *panel) = 0;
     // The file of the item; empty when there is none.
     virtual QString previewPanelPreviewItemPathAtIndex(QXPreviewPanel *panel, int index) = 0;
+    // A warning shown above the item (a record that no longer matches its seal); none by default.
+    virtual QString previewPanelPreviewItemWarningAtIndex(QXPreviewPanel *, int) { return QString(); }
 
 protected:
     ~QXPreviewPanelDataSource() = default;
@@ -79,6 +81,7 @@ public:
 
     Kind shownKind() const { return m_kind; }
     QString shownPath() const { return m_path; }
+    QString shownWarning() const;
     // The icon shown for a file of another kind; where the image is drawn for an image.
     QPixmap shownIcon() const;
     QRect shownImageRect() const;
@@ -106,6 +109,7 @@ private:
     QLabel *m_otherIcon;
     QLabel *m_otherName;
     QLabel *m_empty;
+    QLabel *m_warning;
     Kind m_kind = Kind::None;
     bool m_shownBefore = false;
     QPointer<QWidget> m_owner;

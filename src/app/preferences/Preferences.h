@@ -5,13 +5,13 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <memory>
 
 class PreferencesPage;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QWidget;
 namespace Ui {
 class Preferences;
 }

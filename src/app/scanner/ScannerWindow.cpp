@@ -5,7 +5,8 @@
 #include "app/MainView.h"
 #include "app/QXWindow.h"
 #include "app/mainview/LayoutLocalizer.h"
-#include "app/mainview/folders/FolderPanel.h"
+#include "app/mainview/MainViewController.h"
+#include "app/mainview/import/ImportPanels.h"
 #include "import/scanner/ScanJob.h"
 #include "import/scanner/ScannerDeviceBrowser.h"
 #include "localisation/QXLocalizationDictionary.h"
@@ -42,8 +43,11 @@ const PageSizeChoice kPageSizes[] = {
 bool handToScanRoad(Document *document, const QUrl &url)
 {
     DocumentWindowController *window = document ? DocumentWindowController::forDocument(document) : nullptr;
-    QObject *mainView = window ? window->mainView() : nullptr;
-    return mainView && QMetaObject::invokeMethod(mainView, "addScanDocumentWithURL", Q_ARG(QUrl, url));
+    auto *mainView = window ? qobject_cast<MainViewController *>(window->mainView()) : nullptr;
+    if (!mainView)
+        return false;
+    mainView->addScanDocumentWithURL(url);
+    return true;
 }
 
 ScannerWindow::ScanHandOver &scanHandOver()
@@ -317,7 +321,7 @@ void ScannerWindow::showDownloadsDirectory()
 
 void ScannerWindow::chooseDownloadsDirectory()
 {
-    const QString folder = FolderPanel::runForFolder(this, localizedString(QStringLiteral("Select Folder")));
+    const QString folder = QFile::decodeName(ImportPanels::chooseFolder(this).value(0));
     if (folder.isEmpty())
         return;
     UserDefaults::setValue(kDownloadsKey, folder);

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "import/extract/ConverterOptions.h"
 #include "import/extract/TextExtractor.h"
 
 class TextRecogniser;
 
 // PDFs: their text layer, or, when that holds no letter or digit (a scan), the recognised
-// text of the first page.
+// text of the first page. The PDF is parsed and drawn in the worker process under the
+// converters' limits; a PDF stopped there gives no text.
 class PdfTextExtractor : public TextExtractor
 {
 public:
-    explicit PdfTextExtractor(const TextRecogniser &recogniser);
+    PdfTextExtractor(const TextRecogniser &recogniser, const ConverterOptions &converters);
 
     bool canExtract(const QString &extension) const override;
     QString extract(const QString &path) const override;
@@ -19,4 +21,5 @@ public:
 
 private:
     const TextRecogniser &m_recogniser;
+    ConverterOptions m_converters;
 };

@@ -18,7 +18,7 @@ std::unique_ptr<TextExtractorRegistry> TextExtractorRegistry::standard(const Tex
                                                                        const ConverterOptions &converters)
 {
     auto registry = std::make_unique<TextExtractorRegistry>();
-    registry->add(std::make_unique<PdfTextExtractor>(recogniser));
+    registry->add(std::make_unique<PdfTextExtractor>(recogniser, converters));
     registry->add(std::make_unique<ImageTextExtractor>(recogniser));
     registry->add(std::make_unique<WordTextExtractor>(converters));
     registry->add(std::make_unique<DocxTextExtractor>());

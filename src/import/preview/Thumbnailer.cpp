@@ -1,17 +1,17 @@
 #include "import/preview/Thumbnailer.h"
 
 #include "import/extract/ImageLoader.h"
-#include "import/extract/PdfFile.h"
+#include "import/extract/PdfWorker.h"
 
 #include <QMimeDatabase>
 
-QImage Thumbnailer::thumbnail(const QString &path, int maxSide)
+QImage Thumbnailer::thumbnail(const QString &path, int maxSide, const ConverterOptions &converters)
 {
     if (maxSide <= 0)
         return QImage();
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     if (type.inherits(QStringLiteral("application/pdf")))
-        return PdfFile(path).renderFirstPageFitting(maxSide);
+        return PdfWorker::thumbnail(path, maxSide, converters);
     // SVG images may pull in other local files when drawn; they get their type icon.
     if (type.name().startsWith(u"image/") && !type.inherits(QStringLiteral("image/svg+xml")))
         return ImageLoader::loadFitting(path, maxSide);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/extract/ConverterOptions.h"
+
 #include <QImage>
 #include <QString>
 
@@ -8,6 +10,7 @@
 class Thumbnailer
 {
 public:
-    // Neither side is longer than `maxSide` pixels; null when the file has no thumbnail.
-    static QImage thumbnail(const QString &path, int maxSide);
+    // Neither side is longer than `maxSide` pixels; null when the file has no thumbnail. PDF
+    // pages are drawn in the worker process under the limits of `converters`.
+    static QImage thumbnail(const QString &path, int maxSide, const ConverterOptions &converters = ConverterOptions());
 };

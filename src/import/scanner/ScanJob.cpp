@@ -84,7 +84,7 @@ void ScanJob::run(const QString &deviceName, const ScanSettings &settings, const
             });
             return;
         }
-        if (!result.cancelled && error.isEmpty()) {
+        if (!result.cancelled && !run->cancel.isRequested() && error.isEmpty()) {
             if (!QDir().mkpath(folder))
                 error = QStringLiteral("The folder %1 could not be made.").arg(folder);
             else if (path = ScanPdf::freePath(folder, documentName);

@@ -38,13 +38,9 @@ public:
         case BinaryPlistReader::Kind::Real:
             out = object.single ? PlistValue::singleReal(float(object.real)) : PlistValue(object.real);
             return true;
-        case BinaryPlistReader::Kind::Date: {
-            QDateTime date;
-            if (!PlistDate::fromSeconds(object.real, date))
-                return false;
-            out = PlistValue(date);
-            return true;
-        }
+        case BinaryPlistReader::Kind::Date:
+            out = PlistValue::dateFromSeconds(object.real);
+            return out.isDate();
         case BinaryPlistReader::Kind::Data:
             if (m_owner) {
                 out = PlistValue::dataView(reinterpret_cast<const char *>(object.bytes), qsizetype(object.count),
@@ -154,7 +150,7 @@ public:
         case PlistValue::Type::Date:
             if (!value.toDate().isValid())
                 return false;
-            out = m_writer.addDate(PlistDate::toSeconds(value.toDate()));
+            out = m_writer.addDate(value.dateSeconds());
             return true;
         case PlistValue::Type::Data:
             out = m_writer.addData(value);

@@ -87,6 +87,9 @@ public:
     bool archive(const PlistValue &root);
     quint32 encode(const PlistValue &value);
     void encodeObjectForKey(const PlistValue &value, const QString &key);
+    void encodeInlineForKey(const PlistValue &value, const QString &key);
+    void encodeReferenceArrayForKey(const PlistArray &values, const QString &key);
+    void addEntry(const QString &key, Ref value);
 
     BinaryPlistWriter writer;
     bool failed = false;
@@ -113,7 +116,7 @@ private:
     quint32 instance(const QStringList &chain, Fill fill);
     quint32 encodeString(const PlistValue &value);
     quint32 encodeNumber(const PlistValue &value);
-    quint32 encodeDate(const QDateTime &date);
+    quint32 encodeDate(const PlistValue &date);
     quint32 encodeArray(const PlistValue &value);
     quint32 encodeDictionary(const PlistValue &value);
     quint32 encodeIndexSet(const PlistValue &value);
@@ -218,7 +221,7 @@ quint32 KeyedArchiver::Private::encode(const PlistValue &value)
     case PlistValue::Type::Bool:
         return encodeNumber(value);
     case PlistValue::Type::Date:
-        return encodeDate(value.toDate());
+        return encodeDate(value);
     case PlistValue::Type::Data:
         if (value.isMutable()) {
             return instance(MutableDataChain, [&](Frame &frame) {
@@ -296,13 +299,13 @@ quint32 KeyedArchiver::Private::encodeNumber(const PlistValue &value)
     return uid;
 }
 
-quint32 KeyedArchiver::Private::encodeDate(const QDateTime &date)
+quint32 KeyedArchiver::Private::encodeDate(const PlistValue &date)
 {
-    if (!date.isValid())
+    if (!date.toDate().isValid())
         return 0; // an invalid date is no date: recorded as nothing
     return instance(DateChain, [&](Frame &frame) {
         frame.keys.push_back(key(Key::Time));
-        frame.values.push_back(writer.addReal(PlistDate::toSeconds(date), BinaryPlistWriter::Sharing::Single));
+        frame.values.push_back(writer.addReal(date.dateSeconds(), BinaryPlistWriter::Sharing::Single));
     });
 }
 
@@ -414,16 +417,68 @@ quint32 KeyedArchiver::Private::encodeObject(const ArchivablePtr &object)
 
 void KeyedArchiver::Private::encodeObjectForKey(const PlistValue &value, const QString &name)
 {
-    if (failed || m_frames.empty() || value.isNil())
+    if (failed || m_frames.empty())
         return;
-    const quint32 uid = encode(value);
-    if (uid == 0)
+    // Nil is recorded as the platform records it: the key, pointing at "$null" (UID 0).
+    const quint32 uid = value.isNil() ? 0 : encode(value);
+    if (failed)
         return;
+    addEntry(name, uidRef(uid));
+}
+
+void KeyedArchiver::Private::addEntry(const QString &name, Ref value)
+{
     // Keys starting with "$" are the archive's own; the platform escapes coder keys that do.
     const Ref keyRef = writer.addString(name.startsWith(QLatin1Char('$')) ? QLatin1Char('$') + name : name);
     Frame &frame = m_frames.back();
     frame.keys.push_back(keyRef);
-    frame.values.push_back(uidRef(uid));
+    frame.values.push_back(value);
+}
+
+void KeyedArchiver::Private::encodeInlineForKey(const PlistValue &value, const QString &name)
+{
+    if (failed || m_frames.empty())
+        return;
+    Ref ref = NoRef;
+    switch (value.type()) {
+    case PlistValue::Type::Bool:
+        ref = writer.addBool(value.toBool());
+        break;
+    case PlistValue::Type::Integer:
+        ref = writer.addInteger(value.toInteger());
+        break;
+    case PlistValue::Type::Real:
+        ref = value.isSinglePrecision() ? writer.addSingleReal(float(value.toReal())) : writer.addReal(value.toReal());
+        break;
+    case PlistValue::Type::String:
+        ref = writer.addString(value.toString());
+        break;
+    case PlistValue::Type::Data:
+        ref = writer.addData(value);
+        break;
+    case PlistValue::Type::Date:
+        ref = writer.addDate(value.dateSeconds());
+        break;
+    default: // containers and objects are only ever stored by reference
+        failed = true;
+        return;
+    }
+    addEntry(name, ref);
+}
+
+void KeyedArchiver::Private::encodeReferenceArrayForKey(const PlistArray &values, const QString &name)
+{
+    if (failed || m_frames.empty())
+        return;
+    std::vector<Ref> refs;
+    refs.reserve(size_t(values.size()));
+    for (const PlistValue &value : values) {
+        const quint32 uid = value.isNil() ? 0 : encode(value);
+        if (failed)
+            return;
+        refs.push_back(uidRef(uid));
+    }
+    addEntry(name, writer.addArray(refs));
 }
 
 bool KeyedArchiver::Private::archive(const PlistValue &root)
@@ -482,4 +537,14 @@ bool KeyedArchiver::archiveRootObjectToFile(const PlistValue &root, const QStrin
 void KeyedArchiver::encodeObject(const PlistValue &value, const QString &key)
 {
     d->encodeObjectForKey(value, key);
+}
+
+void KeyedArchiver::encodeInline(const PlistValue &value, const QString &key)
+{
+    d->encodeInlineForKey(value, key);
+}
+
+void KeyedArchiver::encodeReferenceArray(const PlistArray &values, const QString &key)
+{
+    d->encodeReferenceArrayForKey(values, key);
 }

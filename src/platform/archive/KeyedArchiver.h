@@ -24,9 +24,15 @@ public:
     static bool archiveRootObjectToFile(const PlistValue &root, const QString &path, QString *error = nullptr);
 
     // For encodeWithCoder: records `value` under `key` of the object being encoded.
-    // A nil value records nothing, so it decodes as nil. A key starting with "$" is escaped
+    // A nil value records the key with a reference to "$null", as the platform does; it decodes
+    // as nil. A key starting with "$" is escaped
     // with another "$", as the platform does, since such keys belong to the archive.
     void encodeObject(const PlistValue &value, const QString &key);
+    // Records a number, text, data or date in the instance itself rather than by reference, as
+    // the platform's coders store scalars (ForeignArchivedObject keeps such entries so).
+    void encodeInline(const PlistValue &value, const QString &key);
+    // Records a list of references in the instance itself (nil elements refer to "$null").
+    void encodeReferenceArray(const PlistArray &values, const QString &key);
 
     class Private;
     explicit KeyedArchiver(Private *d) : d(d) {}

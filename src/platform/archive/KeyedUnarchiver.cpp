@@ -3,6 +3,7 @@
 #include "platform/RegularFile.h"
 #include "platform/archive/ArchiveLimits.h"
 #include "platform/archive/BinaryPlistReader.h"
+#include "platform/archive/ForeignArchivedObject.h"
 #include "platform/archive/PlistDate.h"
 
 #include <QFile>
@@ -15,13 +16,16 @@ using Kind = BinaryPlistReader::Kind;
 using Object = BinaryPlistReader::Object;
 
 // What an archived instance decodes as, by its "$classname".
-enum class ClassKind : quint8 { Unknown, Array, Dictionary, String, Data, Date, Null, IndexSet, Custom };
+// Unknown: mapped to nothing by the caller's class map (decodes as nil). Foreign: a class
+// nobody here knows, kept whole as a ForeignArchivedObject.
+enum class ClassKind : quint8 { Unknown, Array, Dictionary, String, Data, Date, Null, IndexSet, Custom, Foreign };
 
 struct ClassInfo
 {
     ClassKind kind = ClassKind::Unknown;
     bool isMutable = false;
     ArchivableFactory factory;
+    QStringList chain; // "$classes", most derived first
 };
 
 ClassInfo builtinClass(const QString &name)
@@ -92,6 +96,7 @@ private:
     bool find(const Object &dictionary, QLatin1StringView key, Object &value);
     quint64 findInFrame(const QString &key);
     const ClassInfo *classOf(const Object &instance);
+    QStringList classChain(const Object &description, const QString &className);
     bool enter(quint64 uid);
     void leave(quint64 uid);
     PlistValue decodeArray(const Object &instance, bool isMutable);
@@ -102,6 +107,7 @@ private:
     PlistValue decodeIndexSet(const Object &instance, bool isMutable);
     bool integerForKey(const Object &instance, QLatin1StringView key, qint64 &out);
     PlistValue decodeCustom(quint64 uid, const Object &instance, const ArchivableFactory &factory);
+    PlistValue decodeForeign(quint64 uid, const Object &instance, const QStringList &chain);
 
     const char *m_data;
     qsizetype m_size;
@@ -117,6 +123,7 @@ private:
     std::vector<Frame> m_frames;
     int m_depth = 0;
     bool m_failed = false;
+    bool m_nonTextKeys = false; // the dictionary just decoded must be kept as a foreign object
 };
 
 bool KeyedUnarchiver::Private::find(const Object &dictionary, QLatin1StringView key, Object &value)
@@ -172,10 +179,8 @@ PlistValue KeyedUnarchiver::Private::scalar(const Object &object)
     case Kind::Real:
         return object.single ? PlistValue::singleReal(float(object.real)) : PlistValue(object.real);
     case Kind::Date: {
-        QDateTime date;
-        if (!PlistDate::fromSeconds(object.real, date))
-            return failure();
-        return PlistValue(date);
+        PlistValue date = PlistValue::dateFromSeconds(object.real);
+        return date.isDate() ? date : failure();
     }
     case Kind::Data:
         return data(object);
@@ -226,6 +231,8 @@ PlistValue KeyedUnarchiver::Private::decodeUid(quint64 uid)
         return PlistValue::null();
     case ClassKind::Custom:
         return decodeCustom(uid, object, info->factory);
+    case ClassKind::Foreign:
+        return decodeForeign(uid, object, info->chain);
     default:
         break;
     }
@@ -255,6 +262,10 @@ PlistValue KeyedUnarchiver::Private::decodeUid(quint64 uid)
         break;
     }
     leave(uid);
+    if (m_nonTextKeys && !m_failed) {
+        m_nonTextKeys = false;
+        return decodeForeign(uid, object, info->chain);
+    }
     return m_failed ? PlistValue() : result;
 }
 
@@ -301,10 +312,13 @@ const ClassInfo *KeyedUnarchiver::Private::classOf(const Object &instance)
             // Unknown classes decode as nil, so an archive with a class we do not know
             // still yields everything else.
             info.factory = ArchiveClassRegistry::factoryForClass(className);
-            if (info.factory)
-                info.kind = ClassKind::Custom;
+            // A nameless class cannot be written back: it decodes as nil.
+            info.kind = info.factory          ? ClassKind::Custom
+                        : className.isEmpty() ? ClassKind::Unknown
+                                              : ClassKind::Foreign;
         }
     }
+    info.chain = classChain(description, className);
     m_classInfos.push_back(std::move(info));
     m_classes.insert(uid, &m_classInfos.back());
     return &m_classInfos.back();
@@ -339,8 +353,13 @@ PlistValue KeyedUnarchiver::Private::decodeDictionary(const Object &instance, bo
     PlistDictionary items;
     for (quint64 i = 0; i < keys.count; ++i) {
         const PlistValue key = decodeReference(m_reader.reference(keys, i));
-        if (m_failed || !key.isString())
-            return failure(); // our dictionaries have text keys only
+        if (m_failed)
+            return PlistValue();
+        if (!key.isString()) {
+            // The model's dictionaries have text keys only; this one is kept as it was.
+            m_nonTextKeys = true;
+            return PlistValue();
+        }
         PlistValue value = decodeReference(m_reader.reference(values, i));
         if (m_failed)
             return PlistValue();
@@ -377,15 +396,13 @@ PlistValue KeyedUnarchiver::Private::decodeData(const Object &instance, bool isM
 PlistValue KeyedUnarchiver::Private::decodeDate(const Object &instance)
 {
     Object time;
-    QDateTime date;
     if (!find(instance, QLatin1StringView("NS.time"), time))
         return failure();
     const double seconds = time.kind == Kind::Real      ? time.real
                            : time.kind == Kind::Integer ? double(time.integer)
                                                         : NAN;
-    if (!PlistDate::fromSeconds(seconds, date))
-        return failure();
-    return PlistValue(date);
+    PlistValue date = PlistValue::dateFromSeconds(seconds);
+    return date.isDate() ? date : failure();
 }
 
 bool KeyedUnarchiver::Private::integerForKey(const Object &instance, QLatin1StringView key, qint64 &out)
@@ -472,6 +489,85 @@ PlistValue KeyedUnarchiver::Private::decodeCustom(quint64 uid, const Object &ins
         return PlistValue();
     m_decoded.insert(uid, object);
     return PlistValue(object);
+}
+
+PlistValue KeyedUnarchiver::Private::decodeForeign(quint64 uid, const Object &instance, const QStringList &chain)
+{
+    auto it = m_decoded.constFind(uid);
+    if (it != m_decoded.constEnd())
+        return PlistValue(it.value());
+    if (!enter(uid) || !m_budget.spend(instance.count, InstanceCost))
+        return failure();
+    QList<ForeignArchivedObject::Entry> entries;
+    Object key;
+    Object value;
+    Object element;
+    for (quint64 i = 0; i < instance.count && !m_failed; ++i) {
+        if (!m_reader.object(m_reader.reference(instance, i), key) ||
+            (key.kind != Kind::AsciiString && key.kind != Kind::Utf16String) ||
+            !m_reader.object(m_reader.valueReference(instance, i), value)) {
+            failure();
+            break;
+        }
+        QString name = BinaryPlistReader::string(key);
+        if (name == QLatin1String("$class"))
+            continue;
+        if (name.startsWith(QLatin1String("$$"))) {
+            name.remove(0, 1); // the archive's escape of a coder key starting with "$"
+        } else if (name.startsWith(QLatin1Char('$'))) {
+            failure(); // keys of the archive's own have no place here
+            break;
+        }
+        ForeignArchivedObject::Entry entry{name, PlistValue(), ForeignArchivedObject::Form::Reference};
+        if (value.kind == Kind::Uid) {
+            entry.value = decodeUid(quint64(value.integer));
+        } else if (value.kind == Kind::Array) {
+            entry.form = ForeignArchivedObject::Form::ReferenceArray;
+            if (!m_budget.spend(value.count, value.count * sizeof(PlistValue))) {
+                failure();
+                break;
+            }
+            PlistArray items;
+            for (quint64 j = 0; j < value.count && !m_failed; ++j) {
+                if (!m_reader.object(m_reader.reference(value, j), element) || element.kind != Kind::Uid)
+                    failure();
+                else
+                    items.append(decodeUid(quint64(element.integer)));
+            }
+            entry.value = PlistValue(items, false);
+        } else if (value.kind == Kind::Dictionary || value.kind == Kind::Set) {
+            failure(); // no archive stores these forms inside an instance
+        } else {
+            entry.form = ForeignArchivedObject::Form::Inline;
+            entry.value = scalar(value);
+            if (entry.value.isNil())
+                failure(); // nothing the platform's coders store inline
+        }
+        entries.append(std::move(entry));
+    }
+    leave(uid);
+    if (m_failed)
+        return PlistValue();
+    auto object = std::make_shared<ForeignArchivedObject>(chain, entries);
+    m_decoded.insert(uid, object);
+    return PlistValue(object);
+}
+
+QStringList KeyedUnarchiver::Private::classChain(const Object &description, const QString &className)
+{
+    QStringList chain;
+    Object classes;
+    Object name;
+    if (find(description, QLatin1StringView("$classes"), classes) && classes.kind == Kind::Array &&
+        m_budget.spend(classes.count, 0)) {
+        for (quint64 i = 0; i < classes.count && i < quint64(ArchiveLimits::MaxDepth); ++i)
+            if (m_reader.object(m_reader.reference(classes, i), name) &&
+                (name.kind == Kind::AsciiString || name.kind == Kind::Utf16String))
+                chain.append(BinaryPlistReader::string(name));
+    }
+    if (chain.value(0) != className)
+        chain.prepend(className);
+    return chain;
 }
 
 quint64 KeyedUnarchiver::Private::findInFrame(const QString &key)

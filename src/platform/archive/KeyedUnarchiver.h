@@ -11,9 +11,11 @@
 // offsets, counts and references are checked against the input, nesting is bounded, reference
 // cycles are refused, and work and memory are bounded by a small multiple of the input size.
 //
-// An instance of a class that is neither the platform's nor registered (nor in the class map)
-// decodes as nil, and is left out of the array or dictionary that holds it: the rest of the
-// archive still reads. Mutable containers, strings and data come back flagged mutable. An
+// An instance of a class that is neither the platform's nor registered (nor in the class map),
+// and a dictionary whose keys are not all texts, decode as a ForeignArchivedObject that keeps
+// the instance as it was, so that archiving the result again writes it back. A class that the
+// class map maps to nothing decodes as nil and is left out of the array or dictionary that
+// holds it. Mutable containers, strings and data come back flagged mutable. An
 // object archived once comes back as one object however often it is referenced.
 class KeyedUnarchiver
 {

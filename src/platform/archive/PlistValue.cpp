@@ -1,6 +1,9 @@
 #include "platform/archive/PlistValue.h"
 
+#include "platform/archive/PlistDate.h"
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 IndexSet IndexSet::fromIndexes(const QList<quint64> &indexes)
@@ -136,6 +139,26 @@ bool PlistValue::toBool(bool fallback) const
     }
 }
 
+PlistValue::PlistValue(const QDateTime &date) : m_type(Type::Date), m_date(date.toUTC())
+{
+    m_real = date.isValid() ? PlistDate::toSeconds(date) : std::nan("");
+}
+
+PlistValue PlistValue::dateFromSeconds(double seconds)
+{
+    PlistValue value;
+    if (!PlistDate::fromSeconds(seconds, value.m_date))
+        return value;
+    value.m_type = Type::Date;
+    value.m_real = seconds;
+    return value;
+}
+
+double PlistValue::dateSeconds() const
+{
+    return m_type == Type::Date ? m_real : std::nan("");
+}
+
 QDateTime PlistValue::toDate() const
 {
     return m_type == Type::Date ? m_date : QDateTime();
@@ -190,8 +213,8 @@ bool PlistValue::operator==(const PlistValue &other) const
         return m_integer == other.m_integer;
     case Type::Real:
         return m_real == other.m_real;
-    case Type::Date:
-        return m_date == other.m_date;
+    case Type::Date: // bit for bit: a re-save must not move a date by a fraction
+        return m_real == other.m_real || (std::isnan(m_real) && std::isnan(other.m_real));
     case Type::Data:
         return m_data == other.m_data;
     case Type::Array:

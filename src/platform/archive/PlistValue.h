@@ -78,7 +78,9 @@ public:
     PlistValue(int number) : m_type(Type::Integer), m_integer(number) {}
     PlistValue(double number) : m_type(Type::Real), m_real(number) {}
     PlistValue(bool flag) : m_type(Type::Bool), m_integer(flag ? 1 : 0) {}
-    PlistValue(const QDateTime &date) : m_type(Type::Date), m_date(date.toUTC()) {}
+    // A date counts in seconds since 2001 as a double, as archives store it; a date read from an
+    // archive keeps those seconds bit for bit, while toDate() rounds them to milliseconds.
+    PlistValue(const QDateTime &date);
     PlistValue(const QByteArray &bytes) : m_type(Type::Data), m_data(bytes) {}
     PlistValue(const PlistArray &items, bool isMutable = true)
         : m_type(Type::Array), m_array(std::make_shared<PlistArray>(items)), m_mutable(isMutable)
@@ -95,6 +97,8 @@ public:
     {}
 
     static PlistValue null();
+    // A date of exactly `seconds` since 2001-01-01 UTC; nil when out of the range a date can have.
+    static PlistValue dateFromSeconds(double seconds);
     // A single-precision real: archived as a 4-byte float, as "db_version" is.
     static PlistValue singleReal(float number);
     // Bytes that stay valid as long as `owner` lives; no copy is made.
@@ -124,6 +128,7 @@ public:
     double toReal(double fallback = 0.0) const;  // numbers of any kind
     bool toBool(bool fallback = false) const;    // numbers of any kind: non-zero is YES
     QDateTime toDate() const;                    // invalid unless a date
+    double dateSeconds() const;                  // a date's stored seconds since 2001; NaN otherwise
     QByteArray data() const;                     // view or bytes; empty unless data
     QByteArray ownedData() const;                // a deep copy
     PlistArray toArray() const;

@@ -1,5 +1,6 @@
 #include "MainViewFixture.h"
 
+#include "app/mainview/QXPreviewPanel.h"
 #include "app/mainview/popovers/DocumentInfo_Popover.h"
 #include "app/mainview/popovers/PopoverPresenter.h"
 #include "app/mainview/popovers/SearchResultsModel.h"
@@ -294,5 +295,37 @@ TEST_F(PopoversTest, HelpButtonShowsItsTextBesideTheCurrentPopover)
     expected.setHtml(text("Info_Default"));
     EXPECT_TRUE(shown.contains(expected.toPlainText().left(20))) << qPrintable(shown);
     help->close();
+}
+} // namespace
+
+namespace {
+TEST_F(PopoversTest, PreviewOfARecordThatFailsItsSealSaysSo)
+{
+    selectDocument(items[1]);
+    controller->generateQuickLook(controller);
+    ASSERT_TRUE(QXPreviewPanel::sharedPreviewPanelExists());
+    QXPreviewPanel *panel = QXPreviewPanel::sharedPreviewPanel();
+    EXPECT_EQ(panel->shownWarning(), QString());
+
+    items[0]->setValue(QStringLiteral("string"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    selectDocument(items[0]);
+    panel->reloadData();
+    EXPECT_EQ(panel->shownWarning(), text("RECORD_SEAL_BROKEN_TOOLTIP"));
+    panel->orderOut();
+}
+} // namespace
+
+namespace {
+TEST_F(PopoversTest, ConfirmingTheDocumentSheetResetsTheSearchAfterItsChanges)
+{
+    Search_Popover *search = openSearch();
+    control<QLineEdit>(search, "searchField")->setText(QStringLiteral("miete"));
+    ASSERT_EQ(resultTitles(search).size(), 1);
+    selectDocument(items[1]);
+    controller->closeAddDocumentSheet();
+    clock.advance(Search_Popover::resetDelay);
+    QApplication::processEvents();
+    EXPECT_EQ(control<QLineEdit>(search, "searchField")->text(), QString());
+    EXPECT_EQ(resultTitles(search).size(), 4);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/mainview/DocumentsController.h"
 #include "app/mainview/ListRoles.h"
 #include "app/mainview/StoredRecordRowImage.h"
+#include "localisation/QXLocalizationDictionary.h"
 #include "support/BlockingFifo.h"
 
 #include <QAbstractItemModel>
@@ -139,4 +140,16 @@ TEST_F(RowImageCacheTest, RowsScrolledAwayBeforeTheirTurnAreForgotten)
     EXPECT_NE(cache->rowImage(many.first().get()), nullptr);
 }
 
+} // namespace
+
+namespace {
+TEST_F(RowImageCacheTest, TheErrorMarkSaysWhatItMeansInItsTooltip)
+{
+    intact->setComment(QStringLiteral("Kassenbon"));
+    EXPECT_EQ(shown(Qt::ToolTipRole).toString(), QStringLiteral("Kassenbon"));
+    intact->setValue(QStringLiteral("string"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    EXPECT_EQ(shown(Qt::ToolTipRole).toString(),
+              localizedString(QStringLiteral("RECORD_SEAL_BROKEN_TOOLTIP")) + QStringLiteral("\n\nKassenbon"));
+    EXPECT_EQ(shown(ListRoles::Comment).toString(), QStringLiteral("Kassenbon")) << "the comment itself is unchanged";
+}
 } // namespace

@@ -228,3 +228,19 @@ TEST_F(SingleFileRoadsTest, FileThatCannotBeIngestedLeavesNothingBehind)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SingleFileRoadsTest, AnotherRoadWhileFilesAreImportedBeepsAndWaits)
+{
+    selectGroup(inbox);
+    controller->viewReceivedDroppedFiles(nullptr, {makeFile(QStringLiteral("first.txt"), "1")});
+    ASSERT_TRUE(import()->isImporting());
+    const int beeps = import()->beepCount();
+    controller->viewReceivedDroppedFiles(nullptr, {makeFile(QStringLiteral("second.txt"), "2")});
+    EXPECT_EQ(import()->beepCount(), beeps + 1);
+    ASSERT_TRUE(waitFor([&] { return documentSheetOpen(); }));
+    EXPECT_EQ(titlesOf(inbox), (QStringList{"Inbox 1", "Inbox 2", "first"}));
+}
+
+} // namespace

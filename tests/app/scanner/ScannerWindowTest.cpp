@@ -154,7 +154,7 @@ TEST_F(ScannerWindowTest, AScanNobodyTakesStaysInTheFolderAndTheUserIsTold)
 }
 
 // The whole road: a scanned page becomes a document of the current group, and the scan file is
-// gone. Runs where the main view has its scan road.
+// gone.
 class ScanRoadTest : public MainViewFixture
 {
 protected:
@@ -168,11 +168,10 @@ protected:
 
 TEST_F(ScanRoadTest, AScannedPageBecomesADocumentOfTheCurrentGroupAndItsFileGoes)
 {
-    if (controller->metaObject()->indexOfMethod("addScanDocumentWithURL(QUrl)") < 0)
-        GTEST_SKIP() << "the main view has no scan road yet";
     selectGroup(group);
     ScannerWindow::setScanHandOver([this](Document *, const QUrl &url) {
-        return QMetaObject::invokeMethod(controller, "addScanDocumentWithURL", Q_ARG(QUrl, url));
+        controller->addScanDocumentWithURL(url);
+        return true;
     });
     ScannerWindow *window = ScannerWindow::showScannerSheet(&archive.document);
     ASSERT_TRUE(QTest::qWaitFor([&] { return child<QComboBox>(window, "sourcePopUp")->count() > 0; }, 20000));
@@ -183,15 +182,13 @@ TEST_F(ScanRoadTest, AScannedPageBecomesADocumentOfTheCurrentGroupAndItsFileGoes
     window->scan();
     ASSERT_TRUE(handed.wait(30000));
     const QString path = handed[0][0].toUrl().toLocalFile();
-    PanelAnswers::setNextAlertAnswer(0);
-    // The ingest runs on worker threads; let time pass until the road has added the page.
-    QElapsedTimer real;
-    real.start();
-    while ((group->documentCount() == 0 || QFile::exists(path)) && real.elapsed() < 60000) {
-        clock.advance(0.05);
-        QApplication::processEvents();
-        QThread::msleep(5);
-    }
+    // The road reads the file in the background, between its delayed steps.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            clock.advance(0.1);
+            return group->documentCount() == 1 && !QFile::exists(path);
+        },
+        20000));
     ASSERT_EQ(group->documentCount(), 1);
     EXPECT_EQ(group->documents()[0]->title(), QStringLiteral("Untitled"));
     EXPECT_FALSE(QFile::exists(path));

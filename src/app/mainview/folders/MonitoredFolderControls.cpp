@@ -1,11 +1,13 @@
 #include "app/mainview/folders/MonitoredFolderControls.h"
 
 #include "app/Alert.h"
-#include "app/mainview/folders/FolderPanel.h"
+#include "app/mainview/import/ImportPanels.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Dispatch.h"
 #include "store/Document.h"
 #include "store/KalventoGroup.h"
+
+#include <QFile>
 
 MonitoredFolderControls::MonitoredFolderControls(Document *document, GroupSource currentGroup,
                                                  WindowSource archiveWindow, QObject *parent)
@@ -48,8 +50,7 @@ void MonitoredFolderControls::setFolderPath()
     const std::shared_ptr<KalventoGroup> group = m_currentGroup();
     if (!group)
         return;
-    const QString folder =
-        FolderPanel::runForFolder(m_archiveWindow(), localizedString(QStringLiteral("Select Folder")));
+    const QString folder = QFile::decodeName(ImportPanels::chooseFolder(m_archiveWindow()).value(0));
     if (folder.isEmpty()) {
         // The path is kept: switching the box on again offers the panel anew.
         group->setHasMonitoredFolder(false);

@@ -1,5 +1,7 @@
 #include "app/mainview/folders/StartupFolderImport.h"
 
+#include "app/mainview/DocumentRowImageCache.h"
+#include "app/mainview/DocumentsController.h"
 #include "app/mainview/GroupsController.h"
 #include "app/mainview/MainViewController.h"
 #include "import/KalventoIngest.h"
@@ -8,6 +10,7 @@
 #include "platform/Dispatch.h"
 #include "store/Document.h"
 
+#include "controls/lists/QXTableView.h"
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
@@ -62,6 +65,10 @@ void StartupFolderImport::finish()
     dispatchAfter(0.18, this, [this] {
         m_mainView->groupsArrayController()->rearrangeObjects();
         m_mainView->updateDocumentsCount();
+        // Rows shown during the sweep had no saved record to read their thumbnails from yet.
+        m_mainView->documentsArrayController()->rowImages()->clear();
+        if (QXTableView *list = m_mainView->documentsTableView())
+            list->viewport()->update();
     });
     emit finished();
 }

@@ -184,8 +184,7 @@ void ImportController::addToGroup(const std::shared_ptr<KalventoGroup> &group,
 {
     if (!group || documents.isEmpty())
         return;
-    group->setDocuments(group->documents() + documents);
-    emit group->documentCountChanged();
+    group->appendDocuments(documents);
 }
 
 IngestRun *ImportController::newRun(std::function<void()> onFinished)

@@ -6,8 +6,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QVariantList>
-
-class QWidget;
+#include <QWidget>
 
 // The base of the archive window's popover controllers. Each subclass bears the name of its
 // layout file and is made from it; the presenter sets the archive, the tag and the
