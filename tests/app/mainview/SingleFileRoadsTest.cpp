@@ -244,3 +244,24 @@ TEST_F(SingleFileRoadsTest, AnotherRoadWhileFilesAreImportedBeepsAndWaits)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SingleFileRoadsTest, ScanWaitsForTheOpenBatchInsteadOfBreakingIt)
+{
+    selectGroup(other);
+    controller->viewReceivedDroppedFiles(
+        nullptr, {makeFile(QStringLiteral("a.txt"), "a"), makeFile(QStringLiteral("b.txt"), "b")});
+    const QByteArray scan = makeFile(QStringLiteral("scan.pdf"), "%PDF-1.4 not really");
+    controller->addScanDocumentWithURL(QUrl::fromLocalFile(QFile::decodeName(scan)));
+    ASSERT_TRUE(waitFor([&] { return batchSheetOpen(); }));
+    pass(1);
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(scan)));
+    EXPECT_FALSE(documentSheetOpen());
+    import()->batchSheet()->okButton()->click();
+    ASSERT_TRUE(waitFor([&] { return documentSheetOpen(); }));
+    EXPECT_EQ(titlesOf(other), (QStringList{"a", "b", "scan"}));
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(scan)));
+}
+
+} // namespace

@@ -80,7 +80,7 @@ QWidget *ImportController::archiveWindow() const
 
 bool ImportController::isImporting() const
 {
-    return m_run && m_run->isRunning();
+    return m_busy || (m_run && m_run->isRunning());
 }
 
 void ImportController::beep()
@@ -121,6 +121,7 @@ bool ImportController::refusesWithoutGroup()
 
 void ImportController::showProgress()
 {
+    m_busy = true;
     if (QSplitter *lists = m_mainView->mainSplitView())
         lists->hide();
     if (QProgressBar *spinner = m_mainView->progressIndicator()) {
@@ -132,6 +133,7 @@ void ImportController::showProgress()
 
 void ImportController::hideProgress()
 {
+    m_busy = false;
     if (QProgressBar *spinner = m_mainView->progressIndicator()) {
         spinner->hide();
         spinner->setRange(0, 0);
@@ -264,8 +266,16 @@ void ImportController::addScanDocumentWithURL(const QUrl &url)
         return;
     if (refusesWithoutGroup())
         return;
-    showProgress();
     QPointer<ImportController> self(this);
+    // The scan file is the only copy of the page: it waits for a running import and an open
+    // sheet to end instead of being refused.
+    const bool sheetOpen = (m_batchSheet && m_batchSheet->isOpen()) ||
+                           (m_mainView->documentSheet() && m_mainView->documentSheet()->isOpen());
+    if (isImporting() || sheetOpen) {
+        dispatchAfter(0.36, this, [self, url] { self->addScanDocumentWithURL(url); });
+        return;
+    }
+    showProgress();
     const QByteArray path = QFile::encodeName(url.toLocalFile());
     dispatchAfter(0.36, this, [self, path, url] { self->importSingleFile(path, Road::Scan, url); });
 }
