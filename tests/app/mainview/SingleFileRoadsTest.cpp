@@ -1,5 +1,6 @@
 #include "ImportRoadsFixture.h"
 
+#include "platform/LocalFiles.h"
 #include "store/FileWrapper.h"
 #include "store/KalventoLogObject.h"
 
@@ -262,6 +263,22 @@ TEST_F(SingleFileRoadsTest, ScanWaitsForTheOpenBatchInsteadOfBreakingIt)
     ASSERT_TRUE(waitFor([&] { return documentSheetOpen(); }));
     EXPECT_EQ(titlesOf(other), (QStringList{"a", "b", "scan"}));
     EXPECT_FALSE(QFile::exists(QFile::decodeName(scan)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SingleFileRoadsTest, ScanThatCannotBeStoredIsKept)
+{
+    selectGroup(other);
+    const QByteArray pipe = QFile::encodeName(QDir(sources.path()).filePath(QStringLiteral("scan-pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    controller->addScanDocumentWithURL(QUrl::fromLocalFile(QFile::decodeName(pipe)));
+    ASSERT_TRUE(waitFor([&] { return listsShown() && !import()->isImporting(); }));
+    pass(0.5);
+    EXPECT_TRUE(other->documents().isEmpty());
+    EXPECT_EQ(LocalFiles::kindAt(pipe), LocalFiles::Kind::Other);
 }
 
 } // namespace

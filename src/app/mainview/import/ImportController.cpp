@@ -284,17 +284,19 @@ void ImportController::importSingleFile(const QByteArray &path, Road road, const
 {
     Document *document = archive();
     const std::shared_ptr<KalventoGroup> group = m_mainView->currentGroup();
-    // The scan file goes once it has been read (or refused), after the save.
-    const auto finishScan = [this, road, scanURL] {
+    // The scan file goes after the save, and only once the archive holds its page: a scan
+    // that was not stored stays where the scanner put it.
+    const auto finishScan = [this, road, scanURL](bool stored) {
         if (road != Road::Scan)
             return;
         markChanged();
         saveArchive();
-        QFile::remove(scanURL.toLocalFile());
+        if (stored)
+            QFile::remove(scanURL.toLocalFile());
     };
     if (!document || !group) {
         hideProgress();
-        finishScan();
+        finishScan(false);
         return;
     }
     document->checkForFilesWrapper();
@@ -302,7 +304,7 @@ void ImportController::importSingleFile(const QByteArray &path, Road road, const
         refusePackage();
         if (road == Road::Panel)
             scheduleSave(0);
-        finishScan();
+        finishScan(false);
         return;
     }
     auto storedDocument = std::make_shared<std::shared_ptr<KalventoDocument>>();
@@ -318,7 +320,7 @@ void ImportController::importSingleFile(const QByteArray &path, Road road, const
             markChanged();
             saveArchive();
         }
-        finishScan();
+        finishScan(bool(*storedDocument));
     });
     connect(run, &IngestRun::stored, this,
             [storedDocument](int, const std::shared_ptr<KalventoDocument> &stored) { *storedDocument = stored; });
