@@ -1,5 +1,6 @@
 // Text extraction of the ingest against the command-line tools of the same libraries:
 // a large text PDF against pdftotext, and a 300 dpi A4 scan against tesseract.
+#include "BenchTiming.h"
 #include "import/FileIngest.h"
 
 #include <QElapsedTimer>
@@ -114,27 +115,15 @@ double secondsOfProcess(const QString &program, const QStringList &arguments, co
     return timer.nsecsElapsed() / 1e9;
 }
 
-template<typename Work>
-double secondsOf(Work work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e9;
-}
+using BenchTiming::secondsOf;
 
 // Each side runs twice, alternating, and keeps its better time: one run alone is too noisy
 // on a shared machine.
 template<typename Ours, typename Baseline>
 std::pair<double, double> bestOfTwo(Ours ours, Baseline baseline)
 {
-    double oursBest = 1e30;
-    double baselineBest = 1e30;
-    for (int round = 0; round < 2; ++round) {
-        baselineBest = qMin(baselineBest, baseline());
-        oursBest = qMin(oursBest, secondsOf(ours));
-    }
-    return {oursBest, baselineBest};
+    return BenchTiming::bestOfAlternating(
+        2, [&] { return secondsOf(ours); }, baseline);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // hashed in parallel where they lie in their mapped files), and one record's test at most 1.1x
 // a plain MD5 over its bytes in memory. Every figure is the best of three runs, with the files
 // in the page cache. The generated data is deleted afterwards.
+#include "BenchTiming.h"
 #include "app/mainview/popovers/DocumentInfo_Popover.h"
 #include "platform/QXDispatch.h"
 #include "platform/archive/KeyedArchiver.h"
@@ -57,17 +58,7 @@ QByteArray contents(int index, qint64 size)
     return bytes;
 }
 
-double bestOf(int runs, const std::function<void()> &run)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
-    }
-    return best;
-}
+using BenchTiming::bestSecondsOf;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -151,7 +142,7 @@ int main(int argc, char **argv)
     opened.setParents();
     opened.preferences()->setValidationPosssible(true);
 
-    const double md5sum = bestOf(3, [&] {
+    const double md5sum = bestSecondsOf(3, [&] {
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(QStringLiteral("md5sum"), sourcePaths);
@@ -159,7 +150,7 @@ int main(int argc, char **argv)
     });
 
     bool valid = true;
-    const double validation = bestOf(3, [&] {
+    const double validation = bestSecondsOf(3, [&] {
         IntegrityValidation check(&opened);
         check.startValidation();
         QXDispatch::sharedQueues()->waitUntilIdle();
@@ -195,11 +186,11 @@ int main(int argc, char **argv)
     const QString recordPath = package + QLatin1Char('/') + item->path();
     const QByteArray bytes = contents(0, sizeOf(0));
     constexpr int kRepeats = 200;
-    const double plain = bestOf(3, [&] {
+    const double plain = bestSecondsOf(3, [&] {
         for (int i = 0; i < kRepeats; ++i)
             (void)Seal::md5String(bytes);
     });
-    const double single = bestOf(3, [&] {
+    const double single = bestSecondsOf(3, [&] {
         for (int i = 0; i < kRepeats; ++i)
             valid = valid && StoredFileRecord::test(recordPath, item->string(), opened.string()) ==
                                  StoredFileRecord::State::Valid;

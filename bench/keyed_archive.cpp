@@ -4,6 +4,7 @@
 //     and, for information, the time to write that archive;
 // (b) a seal pass over a 300 MB record (map the file, find its "data", MD5 it), against an
 //     MD5 of the same bytes read from a plain file (target: at most 1.1x).
+#include "BenchTiming.h"
 #include "platform/archive/Archivable.h"
 #include "platform/archive/KeyedArchiver.h"
 #include "platform/archive/KeyedUnarchiver.h"
@@ -201,17 +202,7 @@ PlistValue databaseModel()
     return PlistValue(PlistDictionary{{QStringLiteral("groups"), PlistValue(groups, true)}}, true);
 }
 
-double bestOf(int rounds, const std::function<void()> &run)
-{
-    double best = 1e100;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
+using BenchTiming::bestMillisecondsOf;
 
 void md5(EVP_MD_CTX *context, const char *bytes, qsizetype size)
 {
@@ -234,17 +225,17 @@ bool databaseBenchmark()
 {
     const PlistValue model = databaseModel();
     QByteArray bytes;
-    const double archiving = bestOf(3, [&] { bytes = KeyedArchiver::archivedDataWithRootObject(model); });
+    const double archiving = bestMillisecondsOf(3, [&] { bytes = KeyedArchiver::archivedDataWithRootObject(model); });
     std::printf("database: %d documents, %.1f MB archive\n", DocumentCount, double(bytes.size()) / 1e6);
 
     int decodedDocuments = 0;
-    const double ours = bestOf(Rounds, [&] {
+    const double ours = bestMillisecondsOf(Rounds, [&] {
         const PlistValue root = KeyedUnarchiver::unarchiveObjectWithData(bytes);
         decodedDocuments = 0;
         for (const PlistValue &group : root[QStringLiteral("groups")].toArray())
             decodedDocuments += int(group.toObject<BenchGroup>()->documents.size());
     });
-    const double libplist = bestOf(Rounds, [&] {
+    const double libplist = bestMillisecondsOf(Rounds, [&] {
         plist_t plist = nullptr;
         plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &plist);
         if (!plist)
@@ -284,14 +275,14 @@ bool sealBenchmark(const QString &folder)
 
     QByteArray ourDigest;
     QByteArray rawDigest;
-    const double ours = bestOf(3, [&] {
+    const double ours = bestMillisecondsOf(3, [&] {
         ourDigest = md5Hex([&](EVP_MD_CTX *context) {
             // The value keeps the mapping alive; its bytes are valid only as long as it lives.
             const PlistValue data = KeyedUnarchiver::unarchiveObjectWithFile(recordPath)[QStringLiteral("data")];
             md5(context, data.data().constData(), data.data().size());
         });
     });
-    const double raw = bestOf(3, [&] {
+    const double raw = bestMillisecondsOf(3, [&] {
         rawDigest = md5Hex([&](EVP_MD_CTX *context) {
             QFile file(plainPath);
             if (!file.open(QIODevice::ReadOnly))

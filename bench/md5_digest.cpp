@@ -1,5 +1,6 @@
 // MD5 of record-sized and database-sized buffers: OpenSSL EVP against QCryptographicHash.
 // The store's digest uses whichever is faster.
+#include "BenchTiming.h"
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -24,16 +25,11 @@ QByteArray qtMd5(const QByteArray &bytes)
 template<typename F>
 double bestOfMs(int rounds, int repeat, const QByteArray &bytes, F digest)
 {
-    double best = 1e300;
-    for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer timer;
-        timer.start();
+    return BenchTiming::bestMillisecondsOf(rounds, [&] {
         for (int i = 0; i < repeat; ++i)
             if (digest(bytes).isEmpty())
                 std::abort();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+    });
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // Opening and saving an archive of 20,000 documents (about 4 KB of extracted text each), against
 // libplist parsing and writing the same database in the same run. Targets: open at most 1.5x
 // libplist's parse, save at most 1.5x its write. Opening and saving never read a stored record.
+#include "BenchTiming.h"
 #include "store/Document.h"
 #include "store/FileWrapper.h"
 #include "store/KalventoContainer.h"
@@ -28,19 +29,11 @@ constexpr int DocumentCount = 20000;
 constexpr int GroupCount = 20;
 constexpr int Rounds = 5;
 
-// The best of `rounds` runs, stopping early once 20 s have gone by.
-double bestOf(int rounds, const std::function<void()> &run)
+// The best of `rounds` runs in milliseconds, stopping early once 20 s have gone by.
+template<typename Work>
+double bestOf(int rounds, Work &&run)
 {
-    double best = 1e100;
-    QElapsedTimer total;
-    total.start();
-    for (int i = 0; i < rounds && (i == 0 || total.elapsed() < 20000); ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
+    return BenchTiming::bestMillisecondsOf(rounds, std::forward<Work>(run), 20.0);
 }
 
 QString extractedText(QRandomGenerator &random)

@@ -52,13 +52,6 @@ std::function<void()> &localizerPresenter()
     return presenter;
 }
 
-// The refusal of an archive whose lock the user did not take over: the program is ending.
-bool isOpenLockRefusal(const DocumentError &error)
-{
-    return error.domain == DocumentError::brannocDomain() && error.code == DocumentError::brannocCode &&
-           error.localizedDescription == localizedString(QStringLiteral("Warning!"));
-}
-
 // A web address from the localisation table; nothing for a key without one.
 QUrl webAddress(const QString &key)
 {
@@ -142,8 +135,8 @@ bool AppDelegate::applicationShouldOpenUntitledFile()
         url, true, [this, url](BaseDocument *, bool, const std::optional<DocumentError> &error) {
             if (!error)
                 return;
-            qWarning("Unable to open document: %s", qPrintable(error->localizedDescription));
-            if (isOpenLockRefusal(*error))
+            qWarning("Unable to open document: %s", qPrintable(error->logText()));
+            if (error->isLockRefused())
                 m_lockQuitChosen = true;
             reopeningFailed(url, *error);
         });
@@ -185,10 +178,9 @@ bool AppDelegate::applicationOpenFile(const QString &path)
         QUrl::fromLocalFile(cleaned), true,
         [this, cleaned](BaseDocument *document, bool wasAlreadyOpen, const std::optional<DocumentError> &error) {
             if (error) {
-                qWarning("Unable to open document: %s, %s", qPrintable(cleaned),
-                         qPrintable(error->localizedDescription));
+                qWarning("Unable to open document: %s, %s", qPrintable(cleaned), qPrintable(error->logText()));
                 // After the lock warning the user chose to quit; the warning said it all.
-                if (isOpenLockRefusal(*error))
+                if (error->isLockRefused())
                     m_lockQuitChosen = true;
                 else
                     presentAboveOpenedWindows([error = *error, cleaned](QWidget *window) {
@@ -304,7 +296,7 @@ void AppDelegate::scheduleQuitSave(Document *document, int contextInfo)
         // One save at a time: while another one waits in its save panel, or once the quit has
         // saved this archive, the chain takes it from here. An archive closed meanwhile was
         // saved by its close.
-        if (target && !m_quitSaveRunning && !wasSavedByQuit(target))
+        if (target && !m_quitSaveRunning && !wasSavedByQuit(target) && !isWindowClosing(target))
             saveDocumentWithDelegate(target, contextInfo);
         else
             continueQuitChain(contextInfo);
@@ -384,19 +376,35 @@ void AppDelegate::continueQuitChain(int position)
     // From `position` on, then the archives before it: an untitled archive whose save was
     // passed over while another panel was open still gets its own.
     const QList<Document *> archives = openArchives();
+    bool closing = false;
     for (int k = 0; k < archives.size(); ++k) {
         const int j = (position + k) % int(archives.size());
         Document *next = archives.at(j);
         if (!next->isDirty() || wasSavedByQuit(next))
             continue;
+        // Its close saves it (its own save panel may be open); the quit waits for that.
+        if (isWindowClosing(next)) {
+            closing = true;
+            continue;
+        }
         releaseLockForQuit(next);
         saveDocumentWithDelegate(next, j + 1);
+        return;
+    }
+    if (closing) {
+        m_quitSaves << dispatchAfter(closingCheckDelay, this, [this] { continueQuitChain(0); });
         return;
     }
     // The saves still scheduled end the chain when they come.
     if (m_quitSavesWaiting > 0)
         return;
     replyToApplicationShouldTerminate(true);
+}
+
+bool AppDelegate::isWindowClosing(const Document *document)
+{
+    const DocumentWindowController *controller = DocumentWindowController::forDocument(document);
+    return controller && controller->isClosing();
 }
 
 void AppDelegate::restoreLocksAfterCancelledQuit()

@@ -31,6 +31,8 @@ public:
 
     static constexpr double newsDelay = 1.08;
     static constexpr double quitSaveDelay = 0.36;
+    // How often the quit looks again at an archive whose window is closing.
+    static constexpr double closingCheckDelay = 0.1;
     static constexpr const char *currentNewsNumberKey = "currentNewsNumber";
     static constexpr const char *lastWindowClosingAllowedKey = "lastWindowClosingAllowed";
     static constexpr const char *brisvelsCompanyCheckKey = "brisvelsCompanyCheck";
@@ -100,6 +102,7 @@ private:
     void scheduleQuitSave(Document *document, int contextInfo);
     void continueQuitChain(int position);
     bool wasSavedByQuit(const Document *document) const;
+    static bool isWindowClosing(const Document *document);
     void showRefusedFiles(const QStringList &paths);
     // An alert about files being opened: at the next turn, after the windows that the same step
     // opens, as a sheet of the last of them (else of the active window), so that no window

@@ -6,6 +6,7 @@
 #include "app/TerminationSignals.h"
 #include "app/Updater.h"
 #include "app/scanner/ScannerWindow.h"
+#include "import/preview/FileType.h"
 #include "platform/Bundle.h"
 #include "platform/BundleFonts.h"
 #include "platform/ProcessInfo.h"
@@ -49,6 +50,7 @@ int kalventoMain(int argc, char *argv[])
     QApplication::setApplicationVersion(Updater::currentVersion());
     QApplication::setDesktopFileName(QStringLiteral("kalvento"));
     QApplication::setWindowIcon(QIcon(Bundle::resourcePath(QStringLiteral("images/kalvento.png"))));
+    FileType::prepareIconTheme();
     // Closing the last archive window leaves the program running unless both hidden settings
     // say otherwise; the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -46,17 +46,15 @@ ArchiveOpenDialog::ArchiveOpenDialog(QWidget *parent, const QString &folder)
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFiles);
     setNameFilter(localizedString(QStringLiteral("KALVENTO_DOCUMENT_TYPE")) + QStringLiteral(" (*.kvtdoc)"));
-    setIconProvider(new ArchiveIconProvider);
+    // One for the whole program: the panel's file model asks it from its own thread, up to the
+    // model's very end.
+    static ArchiveIconProvider provider;
+    setIconProvider(&provider);
     // Reached when a package is entered some other way (its path typed, a double click).
     connect(this, &QFileDialog::directoryEntered, this, [this](const QString &directory) {
         if (isArchivePackage(directory))
             choose({directory});
     });
-}
-
-ArchiveOpenDialog::~ArchiveOpenDialog()
-{
-    delete iconProvider();
 }
 
 bool ArchiveOpenDialog::isArchivePackage(const QString &path)

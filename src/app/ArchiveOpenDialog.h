@@ -11,7 +11,6 @@ class ArchiveOpenDialog : public QFileDialog
     Q_OBJECT
 public:
     explicit ArchiveOpenDialog(QWidget *parent, const QString &folder);
-    ~ArchiveOpenDialog() override;
 
     // The chosen paths, once the dialog has been accepted.
     QStringList chosenPaths() const { return m_chosen; }

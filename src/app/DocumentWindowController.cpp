@@ -163,8 +163,7 @@ void DocumentWindowController::windowControllerDidLoadNib()
         if (m_document->isDatabaseSealBroken())
             DocumentAlerts::presentBrokenDatabaseSeal(m_document->fileURL().toLocalFile(), m_window);
         // A plain set: the open lock is on the disk already, so opening alone changes nothing.
-        if (const std::shared_ptr<KalventoPreferences> preferences = m_document->preferences())
-            preferences->setValidationPosssible(true);
+        IntegrityValidation::setValidationPossible(*m_document, IntegrityValidation::MarkChange::No);
     } else {
         m_window->center();
         m_document->createInitialData();

@@ -2,6 +2,7 @@
 
 #include "export/ExportFile.h"
 #include "export/ExportUserInterface.h"
+#include "export/FileCopyJob.h"
 #include "export/FileCopyName.h"
 #include "export/FolderExportJob.h"
 #include "localisation/QXLocalizationDictionary.h"
@@ -20,61 +21,6 @@
 #include <QtDebug>
 #include <algorithm>
 #include <optional>
-
-namespace {
-// The stored record of `document`, read once: the seal is tested on the very bytes that are
-// then written, so a record that changes meanwhile can never slip through unchecked.
-struct CheckedRecord
-{
-    ArchiveExport::Result result = ArchiveExport::Result::Exported;
-    std::optional<StoredFileRecord> record;
-};
-
-CheckedRecord checkedRecord(const Document &owner, const KalventoDocument &document)
-{
-    const QString path = document.fileURL().toLocalFile();
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return {ArchiveExport::Result::FileNotFound, std::nullopt};
-    std::optional<StoredFileRecord> record = StoredFileRecord::read(path);
-    if (!record || !record->data() || record->test(document.string(), owner.string()) != StoredFileRecord::State::Valid)
-        return {ArchiveExport::Result::FileCorrupted, std::nullopt};
-    return {ArchiveExport::Result::Exported, std::move(record)};
-}
-
-// How the alerts name a document: slip number and title as the list shows them, and the file.
-QString describe(const KalventoDocument &document)
-{
-    QString file = document.name();
-    if (!document.extension().isEmpty())
-        file += QLatin1Char('.') + document.extension();
-    QStringList head;
-    if (!document.slipNumber().isEmpty())
-        head << document.slipNumber();
-    if (!document.title().isEmpty() && document.title() != document.name())
-        head << document.title();
-    return head.isEmpty() ? file : QStringLiteral("%1 (%2)").arg(head.join(QLatin1Char(' ')), file);
-}
-
-struct Settings
-{
-    bool includeSummary = true;
-    bool includeComment = true;
-    bool includeTags = true;
-    bool writeFinderTags = true;
-};
-
-Settings settingsOf(const Document &document)
-{
-    Settings settings;
-    if (const std::shared_ptr<KalventoPreferences> preferences = document.preferences()) {
-        settings.includeSummary = preferences->includeSummary();
-        settings.includeComment = preferences->includeComment();
-        settings.includeTags = preferences->includeTags();
-        settings.writeFinderTags = preferences->writeFinderTags();
-    }
-    return settings;
-}
-} // namespace
 
 ArchiveExport::ArchiveExport(Document &document, ExportUserInterface &userInterface)
     : m_document(document), m_userInterface(userInterface)
@@ -187,29 +133,49 @@ void ArchiveExport::report(const FolderExportJob &job, Result result, int failed
 
 ArchiveExport::Result ArchiveExport::createFileCopy(const KalventoDocument &document)
 {
-    const CheckedRecord checked = checkedRecord(m_document, document);
-    if (checked.result == Result::FileNotFound) {
-        showNoFileError(document);
-        return checked.result;
+    const std::shared_ptr<FileCopyJob> job = FileCopyJob::prepare(m_document, document);
+    const Result checked = job->check();
+    if (checked == Result::FileNotFound) {
+        showNoFileError(job->description());
+        return checked;
     }
-    if (checked.result == Result::FileCorrupted) {
-        showFileCorruptedError(document);
-        return checked.result;
+    if (checked == Result::FileCorrupted) {
+        showFileCorruptedError(job->description());
+        return checked;
     }
-    const QString path = m_userInterface.chooseSavePath(localizedString(QStringLiteral("Export File Copy")),
-                                                        FileCopyName::copyName(document), {});
+    const QString path =
+        m_userInterface.chooseSavePath(localizedString(QStringLiteral("Export File Copy")), job->copyName(), {});
     if (path.isEmpty())
         return Result::Cancelled;
     QString error;
-    if (ExportFile::isInsidePackage(path, m_document.fileURL().toLocalFile()) ||
-        !ExportFile::write(path, *checked.record->data(), &error)) {
+    if (!job->write(path, &error)) {
         qWarning().noquote() << QStringLiteral("EXPORT: %1").arg(error);
         showWriteError(path);
         return Result::WriteFailed;
     }
-    if (settingsOf(m_document).writeFinderTags)
-        ExportFile::setFinderTagsAndCommentLater(path, document.tags(), document.comment());
+    job->tagLater(path);
     return Result::Exported;
+}
+
+void ArchiveExport::report(const FileCopyJob &job, Result result)
+{
+    if (result == Result::FileNotFound)
+        showNoFileError(job.description());
+    else if (result == Result::FileCorrupted)
+        showFileCorruptedError(job.description());
+}
+
+QString ArchiveExport::describe(const KalventoDocument &document)
+{
+    QString file = document.name();
+    if (!document.extension().isEmpty())
+        file += QLatin1Char('.') + document.extension();
+    QStringList head;
+    if (!document.slipNumber().isEmpty())
+        head << document.slipNumber();
+    if (!document.title().isEmpty() && document.title() != document.name())
+        head << document.title();
+    return head.isEmpty() ? file : QStringLiteral("%1 (%2)").arg(head.join(QLatin1Char(' ')), file);
 }
 
 void ArchiveExport::showError(const QString &explanationKey, const QString &subject)

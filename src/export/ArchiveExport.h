@@ -6,6 +6,7 @@
 
 class Document;
 class ExportUserInterface;
+class FileCopyJob;
 class FolderExportJob;
 class KalventoDocument;
 class KalventoGroup;
@@ -46,6 +47,8 @@ public:
     std::shared_ptr<FolderExportJob> groupExportJob(const KalventoGroup &group, const QString &folder) const;
     std::shared_ptr<FolderExportJob> archiveExportJob(const QString &folder) const;
     void report(const FolderExportJob &job, Result result, int failedEntry, const QString &failedPath);
+    // The alert of a file copy's check.
+    void report(const FileCopyJob &job, Result result);
 
     // The alerts of a missing and a corrupted stored file, and of a file not written.
     void showNoFileError(const KalventoDocument &document);
@@ -54,6 +57,9 @@ public:
     // The same naming the document by `subject`.
     void showNoFileError(const QString &subject);
     void showFileCorruptedError(const QString &subject);
+
+    // How an alert names a document: slip number and title as the list shows them, and the file.
+    static QString describe(const KalventoDocument &document);
 
     // The group export's order: slip numbers compared as the user reads them, "2" before "10".
     static void sortBySlipNumberLocalized(QList<std::shared_ptr<KalventoDocument>> &documents);

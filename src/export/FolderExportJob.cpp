@@ -20,19 +20,6 @@ namespace {
 // The copies take nine tenths of the progress when a summary follows.
 constexpr double copyShare = 0.9;
 
-// How the alerts name a document: slip number and title as the list shows them, and the file.
-QString describe(const KalventoDocument &document)
-{
-    QString file = document.name();
-    if (!document.extension().isEmpty())
-        file += QLatin1Char('.') + document.extension();
-    QStringList head;
-    if (!document.slipNumber().isEmpty())
-        head << document.slipNumber();
-    if (!document.title().isEmpty() && document.title() != document.name())
-        head << document.title();
-    return head.isEmpty() ? file : QStringLiteral("%1 (%2)").arg(head.join(QLatin1Char(' ')), file);
-}
 } // namespace
 
 FolderExportJob::~FolderExportJob() = default;
@@ -58,7 +45,7 @@ std::shared_ptr<FolderExportJob> FolderExportJob::prepare(const Document &docume
     for (const std::shared_ptr<KalventoDocument> &item : documents) {
         const QString path = item->fileURL().toLocalFile();
         job->m_entries.append({path.isEmpty() ? std::nullopt : std::optional<QString>(path), item->string(),
-                               FileCopyName::copyName(*item), item->tags(), describe(*item)});
+                               FileCopyName::copyName(*item), item->tags(), ArchiveExport::describe(*item)});
     }
     if (job->m_includeSummary)
         job->m_summaryItems = ExportSummary::printerItems(title, description, documents, options);

@@ -1,6 +1,7 @@
 #include "import/KalventoIngest.h"
 
 #include "import/SourcePath.h"
+#include "import/extract/ExternalConverter.h"
 #include "import/preview/FileType.h"
 #include "platform/Dispatch.h"
 #include "platform/ExtendedAttributes.h"
@@ -164,6 +165,7 @@ PreparedIngest KalventoIngest::prepareForPath(const QByteArray &rawPath, const I
                                               const std::atomic<bool> *cancel) const
 {
     const auto cancelled = [cancel] { return cancel && cancel->load(); };
+    const ExternalConverter::CancelScope converters(cancel);
     const auto refuse = [](PreparedIngest &prepared, const QString &reason) {
         prepared.status = PreparedIngest::Status::Refused;
         prepared.reason = reason;

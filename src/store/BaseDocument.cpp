@@ -3,8 +3,10 @@
 #include "localisation/QXLocalizationDictionary.h"
 #include "store/DocumentController.h"
 #include "store/FileWrapper.h"
+#include "store/PackageWriter.h"
 
 #include <QFileInfo>
+#include <QtDebug>
 
 BaseDocument::BaseDocument(QObject *parent) : QObject(parent) {}
 
@@ -39,8 +41,13 @@ QString BaseDocument::defaultDraftName() const
 
 bool BaseDocument::readFromURL(const QUrl &url, const QString &typeName, DocumentError *error)
 {
+    // A save interrupted on a file system without an atomic exchange is put right first.
+    if (url.isLocalFile())
+        PackageWriter::recoverInterruptedSave(QFileInfo(url.toLocalFile()).absoluteFilePath());
     // The place the user chose may be a link to the package; what is inside it is never followed.
     const QString canonical = url.isLocalFile() ? QFileInfo(url.toLocalFile()).canonicalFilePath() : QString();
+    if (!canonical.isEmpty())
+        PackageWriter::recoverInterruptedSave(canonical);
     const std::shared_ptr<FileWrapper> wrapper =
         canonical.isEmpty() ? std::shared_ptr<FileWrapper>() : FileWrapper::initWithPath(canonical);
     if (!readFromFileWrapper(wrapper, typeName, error))
@@ -65,9 +72,13 @@ void BaseDocument::saveToURL(const QUrl &url, const QString &typeName, SaveOpera
     }
     QString reason;
     if (!url.isLocalFile() || !wrapper->writeToPath(url.toLocalFile(), &reason)) {
-        DocumentError saveError = DocumentError::archiveError(QStringLiteral("DOCUMENT_SAVE_ERROR."), QString(),
-                                                              QStringLiteral("DOCUMENT_SAVE_ERROR_HINT"));
+        DocumentError saveError = DocumentError::archiveError(
+            DocumentError::Reason::SaveFailed, QStringLiteral("DOCUMENT_SAVE_ERROR."), QString(),
+            QStringLiteral("DOCUMENT_SAVE_ERROR_HINT"),
+            url.isLocalFile() ? QStringLiteral("writing \"%1\" failed").arg(url.toLocalFile())
+                              : QStringLiteral("\"%1\" is no local file").arg(url.toString()));
         saveError.localizedFailureReason = reason;
+        qWarning("Unable to save document: %s", qPrintable(saveError.logText()));
         finish(saveError);
         return;
     }

@@ -54,10 +54,13 @@ Document::~Document() = default;
 
 // Reading
 
-bool Document::refuse(DocumentError *error, const QString &reasonKey)
+bool Document::refuse(DocumentError *error, DocumentError::Reason reason, const QString &detail)
 {
+    const QString reasonKey = reason == DocumentError::Reason::Missing ? QStringLiteral("DATABASE_MISSING_ALERT")
+                                                                       : QStringLiteral("DATABASE_DAMAGED_ALERT");
     if (error)
-        *error = DocumentError::archiveError(QStringLiteral("DOCUMENT_OPEN_ERROR."), reasonKey);
+        *error =
+            DocumentError::archiveError(reason, QStringLiteral("DOCUMENT_OPEN_ERROR."), reasonKey, QString(), detail);
     return false;
 }
 
@@ -66,29 +69,30 @@ bool Document::readFromFileWrapper(const std::shared_ptr<FileWrapper> &wrapper, 
 {
     if (type != typeName())
         return false;
-    const QString missing = QStringLiteral("DATABASE_MISSING_ALERT");
-    const QString damaged = QStringLiteral("DATABASE_DAMAGED_ALERT");
+    const DocumentError::Reason missing = DocumentError::Reason::Missing;
+    const DocumentError::Reason damaged = DocumentError::Reason::Damaged;
     if (!wrapper || !wrapper->isDirectory())
-        return refuse(error, missing);
+        return refuse(error, missing, QStringLiteral("the archive is not a folder"));
     const std::shared_ptr<FileWrapper> database = wrapper->fileWrapperNamed(databaseFileName());
     if (!database || !database->isRegularFile())
-        return refuse(error, missing);
+        return refuse(error, missing, QStringLiteral("no regular file \"%1\"").arg(databaseFileName()));
 
     // Held in memory, never mapped: another program may truncate or replace the file while the
     // archive is open.
     const QByteArray databaseBytes = database->regularFileContents();
     const PlistValue root = KeyedUnarchiver::unarchiveObjectWithData(databaseBytes);
     if (!root.isDictionary())
-        return refuse(error, damaged);
+        return refuse(error, damaged, QStringLiteral("the database is no keyed archive of a dictionary"));
 
     const PlistValue version = root[QStringLiteral("db_version")];
     if (!isNilOr(version, &PlistValue::isNumber))
-        return refuse(error, damaged);
+        return refuse(error, damaged, QStringLiteral("\"db_version\" is no number"));
     if (float(version.toReal()) > 2.0f) {
         if (error)
-            *error = DocumentError::archiveError(QStringLiteral("DOCUMENT_OPEN_ERROR."),
+            *error = DocumentError::archiveError(DocumentError::Reason::TooNew, QStringLiteral("DOCUMENT_OPEN_ERROR."),
                                                  QStringLiteral("APP_VERSION_TOO_OLD_ALERT"),
-                                                 QStringLiteral("PLEASE_UPDATE_TO_LATEST_HINT"));
+                                                 QStringLiteral("PLEASE_UPDATE_TO_LATEST_HINT"),
+                                                 QStringLiteral("\"db_version\" %1").arg(version.toReal()));
         return false;
     }
 
@@ -106,17 +110,17 @@ bool Document::readFromFileWrapper(const std::shared_ptr<FileWrapper> &wrapper, 
         !isNilOr(alreadyOpen, &PlistValue::isNumber) || !isNilOr(host, &PlistValue::isString) ||
         !isNilOr(companyString, &PlistValue::isString) || !isNilOr(indexDictionary, &PlistValue::isDictionary) ||
         !companyData.isData())
-        return refuse(error, damaged);
+        return refuse(error, damaged, QStringLiteral("a key of the database holds a value of the wrong type"));
     const PlistValue company = KeyedUnarchiver::unarchiveObjectWithData(companyData.data());
     if (!company.isDictionary())
-        return refuse(error, damaged);
+        return refuse(error, damaged, QStringLiteral("\"companyData\" is no keyed archive of a dictionary"));
     const PlistValue containerValue = company[QStringLiteral("container")];
     const auto container = containerValue.toObject<KalventoContainer>();
     if (!containerValue.isNil() && !(container && container->isGraphWellFormed()))
-        return refuse(error, damaged);
+        return refuse(error, damaged, QStringLiteral("the container or an object below it is malformed"));
     const auto preferences = preferencesValue.toObject<KalventoPreferences>();
     if (!preferencesValue.isNil() && !(preferences && preferences->isGraphWellFormed()))
-        return refuse(error, damaged);
+        return refuse(error, damaged, QStringLiteral("the settings are malformed"));
 
     const qint64 kindNumber = kind.toInteger();
     if (kindNumber == 0)
@@ -222,8 +226,13 @@ bool Document::applyOpenLock(const PlistValue &root, bool *lockTaken, DocumentEr
         QStringLiteral("%1\"%2\"\n\n%3")
             .arg(localizedString(QStringLiteral("DOCUMENT_OPEN_CHECK_ALERT_PART_1")), stored.toString(),
                  localizedString(QStringLiteral("DOCUMENT_OPEN_CHECK_ALERT_PART_2")));
-    DocumentError lockError{DocumentError::brannocDomain(), DocumentError::brannocCode,
-                            localizedString(QStringLiteral("Warning!")), message, QString("")};
+    DocumentError lockError{DocumentError::brannocDomain(),
+                            DocumentError::brannocCode,
+                            localizedString(QStringLiteral("Warning!")),
+                            message,
+                            QString(""),
+                            DocumentError::Reason::LockRefused,
+                            QStringLiteral("held by \"%1\"").arg(stored.toString())};
     if (error)
         *error = lockError;
 
@@ -303,8 +312,9 @@ std::shared_ptr<FileWrapper> Document::fileWrapperOfType(const QString &, Docume
     // An empty database would replace a good one with nothing.
     if (companyData.isEmpty() || database.isEmpty()) {
         if (error)
-            *error = DocumentError::archiveError(QStringLiteral("DOCUMENT_SAVE_ERROR."), QString(),
-                                                 QStringLiteral("DOCUMENT_SAVE_ERROR_HINT"));
+            *error = DocumentError::archiveError(
+                DocumentError::Reason::SaveFailed, QStringLiteral("DOCUMENT_SAVE_ERROR."), QString(),
+                QStringLiteral("DOCUMENT_SAVE_ERROR_HINT"), QStringLiteral("the database would be empty"));
         return nullptr;
     }
 

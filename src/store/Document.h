@@ -180,7 +180,7 @@ signals:
     void layoutTrafficLightsRequested();
 
 private:
-    bool refuse(DocumentError *error, const QString &reasonKey);
+    bool refuse(DocumentError *error, DocumentError::Reason reason, const QString &detail);
     bool applyOpenLock(const PlistValue &root, bool *lockTaken, DocumentError *error);
     static QByteArray databaseDigest(const QByteArray &bytes);
     // Writes the database as read with this computer's lock fields.

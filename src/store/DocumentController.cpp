@@ -71,9 +71,10 @@ void DocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool dis
     }
     BaseDocument *document = makeDocument();
     DocumentError error =
-        DocumentError::archiveError(QStringLiteral("DOCUMENT_OPEN_ERROR."), QStringLiteral("DATABASE_MISSING_ALERT"));
+        DocumentError::archiveError(DocumentError::Reason::Missing, QStringLiteral("DOCUMENT_OPEN_ERROR."),
+                                    QStringLiteral("DATABASE_MISSING_ALERT"), QString(), QStringLiteral("unreadable"));
     if (!document->readFromURL(url, defaultType(), &error)) {
-        qWarning("Unable to open document: %s", qPrintable(url.toString()));
+        qWarning("Unable to open document: %s: %s", qPrintable(url.toString()), qPrintable(error.logText()));
         delete document;
         if (completion)
             completion(nullptr, false, error);

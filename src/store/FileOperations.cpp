@@ -8,12 +8,22 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 std::atomic<int> g_count{0};
 std::atomic<int> g_failAt{0};
+std::atomic<int> g_stopAfter{0};
+std::atomic<bool> g_atomicExchange{true};
+std::function<void(const QString &)> g_trace;
+
+void trace(const QString &event)
+{
+    if (g_trace)
+        g_trace(event);
+}
 
 QByteArray native(const QString &path)
 {
@@ -62,7 +72,30 @@ struct FileDescriptor
 void FileOperations::failAtOperation(int n)
 {
     g_count = 0;
+    g_stopAfter = 0;
     g_failAt = n;
+}
+
+void FileOperations::stopAfterOperation(int n)
+{
+    g_count = 0;
+    g_failAt = 0;
+    g_stopAfter = n;
+}
+
+void FileOperations::setTrace(std::function<void(const QString &event)> trace)
+{
+    g_trace = std::move(trace);
+}
+
+void FileOperations::setAtomicExchangeAvailable(bool available)
+{
+    g_atomicExchange = available;
+}
+
+QString FileOperations::exchangeAsideName(const QString &path)
+{
+    return path + QStringLiteral(".kvtswap");
 }
 
 int FileOperations::operationCount()
@@ -78,7 +111,7 @@ void FileOperations::resetOperationCount()
 bool FileOperations::step(QString *error)
 {
     const int count = ++g_count;
-    if (g_failAt > 0 && count == g_failAt) {
+    if ((g_failAt > 0 && count == g_failAt) || (g_stopAfter > 0 && count > g_stopAfter)) {
         if (error)
             *error = QStringLiteral("Simulated failure of file operation %1").arg(count);
         errno = EIO;
@@ -120,6 +153,8 @@ bool FileOperations::writeFile(const QString &path, const QByteArray &contents, 
         return fail(error, QStringLiteral("Cannot write file"), path);
     if (flush == Flush::Now && (!step(error) || ::fsync(file.fd) != 0))
         return fail(error, QStringLiteral("Cannot flush file"), path);
+    if (flush == Flush::Now)
+        trace(QStringLiteral("flushed ") + path);
     if (!step(error) || ::close(file.release()) != 0)
         return fail(error, QStringLiteral("Cannot close file"), path);
     return true;
@@ -159,6 +194,8 @@ bool FileOperations::copyFile(const QString &source, const QString &path, QStrin
     }
     if (flush == Flush::Now && (!step(error) || ::fsync(out.fd) != 0))
         return fail(error, QStringLiteral("Cannot flush file"), path);
+    if (flush == Flush::Now)
+        trace(QStringLiteral("flushed ") + path);
     if (!step(error) || ::close(out.release()) != 0)
         return fail(error, QStringLiteral("Cannot close file"), path);
     return true;
@@ -179,6 +216,7 @@ bool FileOperations::rename(const QString &from, const QString &to, QString *err
         return false;
     if (::rename(native(from).constData(), native(to).constData()) != 0)
         return fail(error, QStringLiteral("Cannot rename"), from);
+    trace(QStringLiteral("renamed ") + from + QStringLiteral(" to ") + to);
     return true;
 }
 
@@ -186,21 +224,35 @@ bool FileOperations::exchange(const QString &a, const QString &b, QString *error
 {
     if (!step(error))
         return false;
-    if (::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(), RENAME_EXCHANGE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return fail(error, QStringLiteral("Cannot exchange"), a);
-    // No atomic exchange on this file system: three renames, putting `b` back on failure.
-    const QString aside = b + QStringLiteral(".kvtswap");
-    if (::rename(native(b).constData(), native(aside).constData()) != 0)
+    if (g_atomicExchange) {
+        if (::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(), RENAME_EXCHANGE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return fail(error, QStringLiteral("Cannot exchange"), a);
+    }
+    // No atomic exchange on this file system: three renames, putting `b` back on failure. A
+    // crash between them leaves `b`'s old version under its aside name, which
+    // PackageWriter::recoverInterruptedSave() puts back when the archive is next opened.
+    const QString aside = exchangeAsideName(b);
+    if (exists(aside))
+        return fail(error, QStringLiteral("Leftover of an interrupted save"), aside, EEXIST);
+    const auto counted = [](const QString &from, const QString &to, QString *stepError) {
+        return step(stepError) && ::rename(native(from).constData(), native(to).constData()) == 0;
+    };
+    if (!counted(b, aside, error))
         return fail(error, QStringLiteral("Cannot rename"), b);
-    if (::rename(native(a).constData(), native(b).constData()) != 0) {
+    if (!counted(a, b, error)) {
         const int code = errno;
-        ::rename(native(aside).constData(), native(b).constData());
+        counted(aside, b, nullptr);
         return fail(error, QStringLiteral("Cannot rename"), a, code);
     }
-    if (::rename(native(aside).constData(), native(a).constData()) != 0)
-        return fail(error, QStringLiteral("Cannot rename"), aside);
+    if (!counted(aside, a, error)) {
+        const int code = errno;
+        // Undone, so that `a` and `b` are as they were.
+        if (counted(b, a, nullptr))
+            counted(aside, b, nullptr);
+        return fail(error, QStringLiteral("Cannot rename"), aside, code);
+    }
     return true;
 }
 
@@ -212,6 +264,7 @@ bool FileOperations::syncDirectory(const QString &path, QString *error)
     dir.fd = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir.fd < 0 || ::fsync(dir.fd) != 0)
         return fail(error, QStringLiteral("Cannot flush folder"), path);
+    trace(QStringLiteral("flushed ") + path);
     return true;
 }
 

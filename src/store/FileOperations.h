@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // The file-system steps of the package writer, each answering false with an error text.
 // Nothing here follows a symbolic link at the last component.
@@ -23,7 +24,8 @@ public:
     static bool makeSymbolicLink(const QString &destination, const QString &path, QString *error);
     // Atomic replace of whatever is at `to` (not a directory).
     static bool rename(const QString &from, const QString &to, QString *error);
-    // Swaps the entries at `a` and `b` atomically where the file system can.
+    // Swaps the entries at `a` and `b` atomically where the file system can; elsewhere by three
+    // renames through `b`'s aside name.
     static bool exchange(const QString &a, const QString &b, QString *error);
     static bool syncDirectory(const QString &path, QString *error);
     // Flushes everything written to the file system that holds `path`.
@@ -35,8 +37,19 @@ public:
     static bool exists(const QString &path);
     static bool isDirectory(const QString &path);
 
+    // Where exchange() keeps `path`'s old version while it swaps without an atomic exchange.
+    static QString exchangeAsideName(const QString &path);
+
     // Fault injection for tests: the `n`th counted operation from now fails (0: none).
     static void failAtOperation(int n);
+    // A crash for tests: every counted operation after the `n`th from now fails, the steps
+    // that would clean up included (0: none).
+    static void stopAfterOperation(int n);
+    // For tests: each file or folder flushed ("flushed <path>") and each rename ("renamed <from>
+    // to <to>"), as it happens on this thread; nothing to stop.
+    static void setTrace(std::function<void(const QString &event)> trace);
+    // For tests: behave as on a file system without an atomic exchange.
+    static void setAtomicExchangeAvailable(bool available);
     // Counted operations since the last failAtOperation() or resetOperationCount().
     static int operationCount();
     static void resetOperationCount();

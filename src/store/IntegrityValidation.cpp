@@ -103,18 +103,15 @@ void IntegrityValidation::setIsDataInteger(bool value)
     emit isDataIntegerChanged();
 }
 
-void IntegrityValidation::setIsValidBOOL(bool value)
+void IntegrityValidation::setValidationPossible(Document &document, MarkChange mark)
 {
-    if (value == m_isValidBOOL)
+    const std::shared_ptr<KalventoPreferences> preferences = document.preferences();
+    if (!preferences)
         return;
-    m_isValidBOOL = value;
-    emit isValidBOOLChanged();
-}
-
-void IntegrityValidation::setValidationPossible(Document &document)
-{
-    if (const std::shared_ptr<KalventoPreferences> preferences = document.preferences())
+    if (mark == MarkChange::Yes)
         preferences->setValue(QStringLiteral("validationPosssible"), true);
+    else
+        preferences->setValidationPosssible(true);
 }
 
 void IntegrityValidation::startValidation()

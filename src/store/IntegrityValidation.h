@@ -30,7 +30,6 @@ class IntegrityValidation : public QObject
     Q_PROPERTY(QString integrityString READ integrityString WRITE setIntegrityString NOTIFY integrityStringChanged)
     Q_PROPERTY(bool isValidating READ isValidating WRITE setIsValidating NOTIFY isValidatingChanged)
     Q_PROPERTY(bool isDataInteger READ isDataInteger WRITE setIsDataInteger NOTIFY isDataIntegerChanged)
-    Q_PROPERTY(bool isValidBOOL READ isValidBOOL WRITE setIsValidBOOL NOTIFY isValidBOOLChanged)
 
 public:
     // What the check reads, taken on the main thread.
@@ -66,9 +65,6 @@ public:
     void setIsValidating(bool value);
     bool isDataInteger() const { return m_isDataInteger; }
     void setIsDataInteger(bool value);
-    // A plain flag for the layout; the check leaves it alone.
-    bool isValidBOOL() const { return m_isValidBOOL; }
-    void setIsValidBOOL(bool value);
 
     // What the popover does once shown: isValidating YES, then the check of the container data
     // as read when the archive was opened.
@@ -79,9 +75,10 @@ public:
     void validateIntegrety(const std::optional<QByteArray> &data);
 
     // Lets the check run on `document` from now on: its settings' "validationPosssible" becomes
-    // YES by key-value setting (so the archive is changed). Done when an archive read from a
-    // package gets its window, and before every closing save.
-    static void setValidationPossible(Document &document);
+    // YES, by key-value setting (the archive is changed) before every closing save, by a plain
+    // set when an archive read from a package gets its window.
+    enum class MarkChange { Yes, No };
+    static void setValidationPossible(Document &document, MarkChange mark = MarkChange::Yes);
 
     // Cancels every queued or running check of `document`.
     static void cancelChecks(const Document *document);
@@ -100,7 +97,6 @@ signals:
     void integrityStringChanged();
     void isValidatingChanged();
     void isDataIntegerChanged();
-    void isValidBOOLChanged();
 
 private:
     struct Run;
@@ -111,5 +107,4 @@ private:
     QString m_integrityString;
     bool m_isValidating = false;
     bool m_isDataInteger = false;
-    bool m_isValidBOOL = false;
 };

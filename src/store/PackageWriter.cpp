@@ -3,16 +3,33 @@
 #include "store/FileOperations.h"
 #include "store/FileWrapper.h"
 
+#include "store/PackagePath.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QtDebug>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 const QLatin1String kTemporaryPrefix(".kvtsave-");
+// Written while folders are swapped before the commit: how to undo them after a crash.
+const QLatin1String kJournalName(".kvtsave-journal");
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+bool isSwappedFolder(const FileWrapper &wrapper, const QString &path)
+{
+    return wrapper.isDirectory() || FileOperations::isDirectory(path);
+}
 
 QString parentOf(const QString &path)
 {
@@ -164,6 +181,25 @@ bool PackageWriter::writeInPlace(FileWrapper &root, const QString &path, QString
         if (!writeNode(*item.wrapper, item.temporary, true, error))
             return undo();
     }
+    // Folders are swapped before the commit: a journal says how to undo them should the
+    // program stop before the new package stands (recoverInterruptedSave).
+    const QString journal = path + QLatin1Char('/') + kJournalName;
+    QByteArray journalText;
+    const QDir packageDirectory(path);
+    for (const Plan::Item &item : plan.replaced) {
+        const bool folder = isSwappedFolder(*item.wrapper, item.path);
+        journalText += (folder ? "d\t" + QByteArray::number(quint64(inodeOf(item.path))) : QByteArray("f\t")) + '\t' +
+                       packageDirectory.relativeFilePath(item.path).toUtf8() + '\t' +
+                       packageDirectory.relativeFilePath(item.temporary).toUtf8() + '\n';
+    }
+    const bool journaled = std::any_of(plan.replaced.cbegin(), plan.replaced.cend(), [](const Plan::Item &item) {
+        return isSwappedFolder(*item.wrapper, item.path);
+    });
+    if (journaled) {
+        made.append(journal);
+        if (!FileOperations::writeFile(journal, journalText, error) || !FileOperations::syncDirectory(path, error))
+            return undo();
+    }
     QStringList oldEntries;
     for (const Plan::Item &item : plan.replaced) {
         if (!item.wrapper->isDirectory() && !FileOperations::isDirectory(item.path)) {
@@ -185,6 +221,11 @@ bool PackageWriter::writeInPlace(FileWrapper &root, const QString &path, QString
             return undo();
 
     // The new package is complete on disk.
+    if (journaled) {
+        QString journalError;
+        if (!FileOperations::removeRecursively(journal, &journalError))
+            qWarning("Cannot remove %s: %s", qPrintable(journal), qPrintable(journalError));
+    }
     for (const Plan::Item &item : plan.added)
         item.wrapper->adopt(item.path);
     for (const Plan::Item &item : plan.replaced)
@@ -253,4 +294,89 @@ bool PackageWriter::writeWhole(FileWrapper &root, const QString &path, QString *
             qWarning("Cannot remove %s: %s", qPrintable(temporary), qPrintable(removalError));
     }
     return true;
+}
+
+void PackageWriter::recoverInterruptedSave(const QString &packagePath)
+{
+    const QString package = QDir::cleanPath(packagePath);
+    const QString packageAside = FileOperations::exchangeAsideName(package);
+    if (FileOperations::exists(packageAside)) {
+        // The new package was complete on disk before the swap began: whichever of the two is
+        // in its place is whole.
+        QString error;
+        const bool done = FileOperations::exists(package) ? FileOperations::removeRecursively(packageAside, &error)
+                                                          : FileOperations::rename(packageAside, package, &error);
+        if (!done)
+            qWarning("Cannot recover %s: %s", qPrintable(packageAside), qPrintable(error));
+    }
+    if (!FileOperations::isDirectory(package))
+        return;
+    const QString suffix = FileOperations::exchangeAsideName(QString());
+    for (const QString &folder : {package, package + QStringLiteral("/Files")}) {
+        if (!FileOperations::isDirectory(folder))
+            continue;
+        const QStringList asides =
+            QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        for (const QString &name : asides) {
+            const QString aside = folder + QLatin1Char('/') + name;
+            const QString original = aside.chopped(suffix.size());
+            // What stands at the original name is the uncommitted new version.
+            QString error;
+            if (!FileOperations::removeRecursively(original, &error) ||
+                !FileOperations::rename(aside, original, &error))
+                qWarning("Cannot recover %s: %s", qPrintable(aside), qPrintable(error));
+        }
+        QString error;
+        if (!asides.isEmpty() && !FileOperations::syncDirectory(folder, &error))
+            qWarning("Cannot flush %s: %s", qPrintable(folder), qPrintable(error));
+    }
+    undoJournaledSwaps(package);
+}
+
+void PackageWriter::undoJournaledSwaps(const QString &package)
+{
+    QFile file(package + QLatin1Char('/') + kJournalName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    struct Swap
+    {
+        bool folder;
+        quint64 oldInode;
+        QString path;
+        QString temporary;
+    };
+    QList<Swap> swaps;
+    // The journal lies in a package, which is outside input: only entries inside it, and only
+    // the writer's own temporaries, are ever touched.
+    for (const QByteArray &line : file.read(1 << 20).split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 4)
+            continue;
+        const std::optional<QString> path = PackagePath::resolve(package, QString::fromUtf8(fields[2]));
+        const std::optional<QString> temporary = PackagePath::resolve(package, QString::fromUtf8(fields[3]));
+        if (!path || !temporary || !isTemporaryName(QFileInfo(*temporary).fileName()) ||
+            QFileInfo(*path).fileName() == kJournalName)
+            continue;
+        swaps.append({fields[0] == "d", fields[1].toULongLong(), *path, *temporary});
+    }
+    file.close();
+    // The first file renamed into place is the commit: from there on the new package stands.
+    const bool committed = std::any_of(swaps.cbegin(), swaps.cend(), [](const Swap &swap) {
+        return !swap.folder && !FileOperations::exists(swap.temporary);
+    });
+    QString error;
+    for (const Swap &swap : std::as_const(swaps)) {
+        const bool swapped = swap.folder && quint64(inodeOf(swap.path)) != swap.oldInode;
+        bool done = true;
+        if (!committed && swapped && FileOperations::exists(swap.temporary))
+            // The old version waits under the temporary name: it goes back in its place.
+            done = FileOperations::removeRecursively(swap.path, &error) &&
+                   FileOperations::rename(swap.temporary, swap.path, &error);
+        else
+            done = FileOperations::removeRecursively(swap.temporary, &error);
+        if (!done)
+            qWarning("Cannot recover %s: %s", qPrintable(swap.path), qPrintable(error));
+    }
+    if (FileOperations::removeRecursively(file.fileName(), &error))
+        FileOperations::syncDirectory(package, &error);
 }

@@ -24,6 +24,12 @@ public:
     // Names of the writer's temporary entries.
     static bool isTemporaryName(const QString &name);
 
+    // Puts back what a save that was interrupted while swapping without an atomic exchange left
+    // under an aside name: inside the package an entry's old version (the database was not yet
+    // replaced, so the old package stands), and for a save over the whole package the old
+    // package when the new one is not in its place yet. Run before the package is read.
+    static void recoverInterruptedSave(const QString &packagePath);
+
 private:
     struct Plan;
     static void planDirectory(FileWrapper &directory, const QString &path, Plan &plan);
@@ -33,4 +39,5 @@ private:
     static QString temporaryPath(const QString &directory, const QString &name);
     static bool writeInPlace(FileWrapper &root, const QString &path, QString *error);
     static bool writeWhole(FileWrapper &root, const QString &path, QString *error);
+    static void undoJournaledSwaps(const QString &package);
 };

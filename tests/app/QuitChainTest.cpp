@@ -258,6 +258,27 @@ TEST_F(UntitledQuitTest, SeveralUntitledArchivesAreAskedForOneAfterAnother)
     expectReleasedOnDisk(path(QStringLiteral("Two.kvtdoc")));
 }
 
+TEST_F(UntitledQuitTest, AnUntitledArchiveWhoseWindowIsClosingIsAskedForOnceAndTheProgramWaitsForIt)
+{
+    Document *untitled = changedUntitledArchive();
+    Document *other = changedArchive(QStringLiteral("Other.kvtdoc"));
+    m_answers = {QStringLiteral("Closing.kvtdoc")};
+
+    // The window is asked to close, and the program to quit, in one breath.
+    DocumentWindowController::forDocument(untitled)->shouldCloseWindowController();
+    delegate().terminateByHand();
+    advance(0.36);
+    advance(2.0);
+
+    EXPECT_EQ(m_panelsShown, 1);
+    EXPECT_EQ(m_mostPanelsOpen, 1);
+    EXPECT_EQ(m_terminationsWhilePanelOpen, 0) << "the program ended while the closing window's panel was open";
+    EXPECT_EQ(m_terminations, 1);
+    expectReleasedOnDisk(path(QStringLiteral("Closing.kvtdoc")));
+    expectReleasedOnDisk(path(QStringLiteral("Other.kvtdoc")));
+    EXPECT_FALSE(other->fileURL().isEmpty());
+}
+
 TEST_F(UntitledQuitTest, CancellingASavePanelCancelsTheQuitAndKeepsEveryArchive)
 {
     Document *untitled = changedUntitledArchive();

@@ -143,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"offsetIntoHeader", changed(oneInteger, [](RawPlist &p) { p.firstOffset = 2; })},
         MalformedCase{"arrayCountBeyondFile", with({raw({0xaf, 0x13, 0, 0, 1, 0, 0, 0, 0, 0, 0})}).build()},
         MalformedCase{"stringCountBeyondFile", with({raw({0x5f, 0x10, 0xff, 'a', 'b'})}).build()},
+        // Within the file, but running past the objects into the offset table and trailer.
+        MalformedCase{"asciiRunsIntoTheOffsetTable", with({raw({0x5f, 0x10, 0x0a, 'a', 'b'})}).build()},
+        MalformedCase{"utf16RunsIntoTheOffsetTable", with({raw({0x6f, 0x10, 0x08, 0, 'a'})}).build()},
+        MalformedCase{"integerRunsIntoTheOffsetTable", with({raw({0x13, 0x01})}).build()},
+        MalformedCase{"lengthHeaderRunsIntoTheOffsetTable", with({raw({0x5f, 0x11})}).build()},
         MalformedCase{"negativeLength",
                       with({raw({0x4f, 0x13, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff})}).build()},
         MalformedCase{"refOutOfRange", with({raw({0xa1, 0x05})}).build()},

@@ -1,3 +1,4 @@
+#include "store/PackageWriter.h"
 #include "PackageSnapshot.h"
 #include "store/FileOperations.h"
 #include "store/FileWrapper.h"
@@ -212,6 +213,155 @@ TEST(FileWrapper, ChildrenAreFoundUnderTheNameTheyWereAddedWith)
     EXPECT_EQ(directory->fileWrappers().size(), 2);
     directory->removeFileWrapper(directory->fileWrapperNamed(QStringLiteral("Files")));
     EXPECT_EQ(directory->fileWrappers().keys(), QStringList{QStringLiteral("Files 2")});
+}
+
+} // namespace
+
+namespace {
+
+// Without an atomic exchange a folder is swapped by three renames; a crash between them must
+// leave, once the archive is next opened, the old package or the new one, whole.
+class ExchangeFallbackTest : public PackageWriterTest
+{
+protected:
+    void SetUp() override
+    {
+        PackageWriterTest::SetUp();
+        FileOperations::setAtomicExchangeAvailable(false);
+        m_replaced = m_old;
+        m_replaced["Kalvento.kvtdb"] = "file:NEW DATABASE";
+        m_replaced["Files/A/Invoice"] = "file:new invoice bytes";
+        m_replaced.erase("Files/A/Invoice.png");
+    }
+    void TearDown() override
+    {
+        FileOperations::setAtomicExchangeAvailable(true);
+        FileOperations::stopAfterOperation(0);
+        PackageWriterTest::TearDown();
+    }
+    // A new database, and record folder "A" replaced by a new one of the same name.
+    static std::shared_ptr<FileWrapper> openAndReplaceRecord(const QString &package)
+    {
+        std::shared_ptr<FileWrapper> root = FileWrapper::initWithPath(package);
+        root->removeFileWrapper(root->fileWrapperNamed(QStringLiteral("Kalvento.kvtdb")));
+        root->addRegularFileWithContents("NEW DATABASE", QStringLiteral("Kalvento.kvtdb"));
+        std::shared_ptr<FileWrapper> files = root->fileWrapperNamed(QStringLiteral("Files"));
+        files->removeFileWrapper(files->fileWrapperNamed(QStringLiteral("A")));
+        std::shared_ptr<FileWrapper> record = FileWrapper::initDirectoryWithFileWrappers();
+        record->setPreferredFilename(QStringLiteral("A"));
+        record->addRegularFileWithContents("new invoice bytes", QStringLiteral("Invoice"));
+        files->addFileWrapper(record);
+        return root;
+    }
+    // The package as the reader sees it: the writer's temporaries are not part of it.
+    static Snapshot visible(const Snapshot &state)
+    {
+        Snapshot result;
+        for (const auto &[path, entry] : state)
+            if (!QString::fromStdString(path)
+                     .split(QLatin1Char('/'))
+                     .constLast()
+                     .startsWith(QLatin1String(".kvtsave-")) &&
+                path.find(".kvtsave-") == std::string::npos)
+                result[path] = entry;
+        return result;
+    }
+    template<typename Save>
+    static int stepsOf(Save save)
+    {
+        FileOperations::resetOperationCount();
+        EXPECT_TRUE(save());
+        return FileOperations::operationCount();
+    }
+
+    Snapshot m_replaced;
+};
+
+TEST_F(ExchangeFallbackTest, ACrashBetweenTheRenamesOfAnInPlaceSaveIsRecoveredAtTheNextOpening)
+{
+    const QString probe = m_dir.path() + QStringLiteral("/Probe.kvtdoc");
+    makeOldPackage(probe);
+    const int steps = stepsOf([&] { return openAndReplaceRecord(probe)->writeToPath(probe, nullptr); });
+    ASSERT_EQ(packageSnapshot(probe), m_replaced);
+    bool sawAside = false;
+    for (int crash = 1; crash < steps; ++crash) {
+        SCOPED_TRACE(crash);
+        const QString package = m_dir.path() + QStringLiteral("/Run%1.kvtdoc").arg(crash);
+        makeOldPackage(package);
+        std::shared_ptr<FileWrapper> root = openAndReplaceRecord(package);
+        FileOperations::stopAfterOperation(crash);
+        root->writeToPath(package, nullptr);
+        FileOperations::stopAfterOperation(0);
+        sawAside = sawAside || QFileInfo::exists(package + QStringLiteral("/Files/A.kvtswap"));
+
+        PackageWriter::recoverInterruptedSave(package);
+        const Snapshot state = visible(packageSnapshot(package));
+        EXPECT_TRUE(state == m_old || state == m_replaced) << [&] {
+            std::string text;
+            for (const auto &[path, entry] : packageSnapshot(package))
+                text += path + " = " + entry.substr(0, 30) + "\n";
+            return text;
+        }();
+    }
+    EXPECT_TRUE(sawAside) << "some crash fell between the renames";
+}
+
+TEST_F(ExchangeFallbackTest, ASaveOverAnExistingPackageIsWholeAfterAFailureOrACrashAtAnyStep)
+{
+    const QString probe = m_dir.path() + QStringLiteral("/Probe.kvtdoc");
+    writeTestFile(probe + QStringLiteral("/Kalvento.kvtdb"), "SOMEONE ELSE'S");
+    const int steps = stepsOf([&] { return FileWrapper::initWithPath(m_package)->writeToPath(probe, nullptr); });
+    const QString existing = m_dir.path() + QStringLiteral("/Existing.kvtdoc");
+    for (int step = 1; step <= steps; ++step) {
+        SCOPED_TRACE(step);
+        for (const bool crash : {false, true}) {
+            QDir(existing).removeRecursively();
+            writeTestFile(existing + QStringLiteral("/Kalvento.kvtdb"), "SOMEONE ELSE'S");
+            const Snapshot before = packageSnapshot(existing);
+            crash ? FileOperations::stopAfterOperation(step) : FileOperations::failAtOperation(step);
+            const bool written = FileWrapper::initWithPath(m_package)->writeToPath(existing, nullptr);
+            FileOperations::stopAfterOperation(0);
+            PackageWriter::recoverInterruptedSave(existing);
+            const Snapshot state = packageSnapshot(existing);
+            EXPECT_TRUE(state == before || state == m_old) << "crash " << crash;
+            if (!crash && !written)
+                EXPECT_EQ(state, before) << "a failed save leaves the target as it was";
+            EXPECT_FALSE(QFileInfo::exists(existing + QStringLiteral(".kvtswap")));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A new record gets its name only when everything in it has reached the disk: a crash can
+// leave a half-written record only under a temporary name, which nobody reads.
+TEST_F(PackageWriterTest, ANewRecordIsFlushedWholeBeforeItIsRenamedIntoPlace)
+{
+    QStringList events;
+    FileOperations::setTrace([&events](const QString &event) { events.append(event); });
+    ASSERT_TRUE(openAndEdit(m_package)->writeToPath(m_package, nullptr));
+    FileOperations::setTrace({});
+
+    const QString target = m_package + QStringLiteral("/Files/C");
+    const auto renameTo = [&events](const QString &to) {
+        for (qsizetype i = 0; i < events.size(); ++i)
+            if (events[i].startsWith(QLatin1String("renamed ")) && events[i].endsWith(QStringLiteral(" to ") + to))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype renamed = renameTo(target);
+    ASSERT_GE(renamed, 0) << qPrintable(events.join('\n'));
+    const QString temporary = events[renamed].section(QLatin1Char(' '), 1, 1);
+    const QStringList before = events.mid(0, renamed);
+    EXPECT_TRUE(before.contains(QStringLiteral("flushed ") + temporary + QStringLiteral("/Letter")));
+    EXPECT_TRUE(before.contains(QStringLiteral("flushed ") + temporary)) << "its folder, too";
+    // And the new name itself is flushed before the database that refers to it is replaced.
+    const qsizetype database = renameTo(m_package + QStringLiteral("/Kalvento.kvtdb"));
+    ASSERT_GT(database, renamed);
+    EXPECT_TRUE(events.mid(renamed, database - renamed)
+                    .contains(QStringLiteral("flushed ") + m_package + QStringLiteral("/Files")));
 }
 
 } // namespace

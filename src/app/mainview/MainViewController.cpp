@@ -309,7 +309,7 @@ QWidget *MainViewController::loadView()
         m_ui->toolbarButtonView->installEventFilter(this);
     const std::shared_ptr<KalventoPreferences> preferences = document() ? document()->preferences() : nullptr;
     if (!preferences || !preferences->isSetupDone()) {
-        dispatchAfter(0.36, this, [this] {
+        dispatchAfter(titleFocusDelay, this, [this] {
             if (!m_ui)
                 return;
             m_ui->containerTitleTextField->setFocus(Qt::OtherFocusReason);
@@ -362,7 +362,7 @@ void MainViewController::viewActions()
     updateSplitLimits();
     alignToolbarButtonView();
     applySortDescriptor();
-    dispatchAfter(0.72, this, [this] { doTheStartupFolderImport(); });
+    dispatchAfter(startupFolderImportDelay, this, [this] { doTheStartupFolderImport(); });
 }
 
 void MainViewController::setupToolbar()
@@ -435,7 +435,7 @@ void MainViewController::letsDoIt()
     archive->preferences()->setValue(QStringLiteral("isSetupDone"), true);
     m_ui->letsDoItButton->hide();
     QPointer<Document> guarded(archive);
-    dispatchAfter(0.36, this, [guarded] {
+    dispatchAfter(setupDoneSaveDelay, this, [guarded] {
         if (guarded)
             guarded->saveDocument();
     });
@@ -492,7 +492,7 @@ void MainViewController::selectSearchResultForKalventoDocument(const std::shared
 {
     if (!result)
         return;
-    dispatchAfter(0.03, this, [this, result] {
+    dispatchAfter(searchResultDelay, this, [this, result] {
         const KalventoGroup *owner = result->group();
         const QString parentID = owner ? owner->uniqueID() : QString();
         const QList<std::shared_ptr<KalventoGroup>> groups = m_groups->arrangedGroups();

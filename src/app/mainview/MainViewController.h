@@ -58,6 +58,12 @@ class MainViewController : public MainView,
 {
     Q_OBJECT
 public:
+    // The delays of the view's start and of its actions, in seconds.
+    static constexpr double titleFocusDelay = 0.36;
+    static constexpr double setupDoneSaveDelay = 0.36;
+    static constexpr double startupFolderImportDelay = 0.72;
+    static constexpr double searchResultDelay = 0.03;
+
     explicit MainViewController(QObject *parent = nullptr);
     ~MainViewController() override;
 

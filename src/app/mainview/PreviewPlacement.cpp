@@ -13,7 +13,7 @@ QRect PreviewPlacement::frameBeside(const QRect &anchor, const QSize &size, cons
 {
     if (available.isEmpty())
         return QRect(anchor.isEmpty() ? QPoint(0, 0) : anchor.topRight() + QPoint(gap, 0), size);
-    const QSize fitted = size.boundedTo(available.size());
+    QSize fitted = size.boundedTo(available.size());
     QRect frame(QPoint(0, 0), fitted);
     if (anchor.isEmpty()) {
         frame.moveCenter(available.center());
@@ -21,6 +21,11 @@ QRect PreviewPlacement::frameBeside(const QRect &anchor, const QSize &size, cons
     }
     const int roomRight = available.right() - anchor.right() - gap;
     const int roomLeft = anchor.left() - available.left() - gap;
+    // Narrower beside the window rather than over it, as long as it stays a useful size.
+    const int widerRoom = std::max(roomLeft, roomRight);
+    if (widerRoom < fitted.width() && widerRoom >= minimumWidth)
+        fitted.setWidth(widerRoom);
+    frame.setSize(fitted);
     int x;
     if (roomRight >= fitted.width())
         x = anchor.right() + 1 + gap;

@@ -3,11 +3,14 @@
 #include <QRect>
 
 // Where the preview window goes: beside the archive window (right when there is room, else
-// left), never past the screen's available area, and no larger than that area.
+// left, made narrower when neither side has room for all of it), never past the screen's
+// available area, and no larger than that area.
 class PreviewPlacement
 {
 public:
     static constexpr int gap = 8;
+    // Below this width the preview goes over the archive window instead of beside it.
+    static constexpr int minimumWidth = 400;
 
     // The frame for a window of `size` next to `anchor`, both in screen coordinates. An empty
     // `anchor` centres the frame in `available`.

@@ -6,6 +6,25 @@
 #include <QTemporaryDir>
 #include <QtDebug>
 
+namespace {
+thread_local const std::atomic<bool> *t_cancel = nullptr;
+
+bool cancelled()
+{
+    return t_cancel && t_cancel->load();
+}
+} // namespace
+
+ExternalConverter::CancelScope::CancelScope(const std::atomic<bool> *cancel) : m_previous(t_cancel)
+{
+    t_cancel = cancel;
+}
+
+ExternalConverter::CancelScope::~CancelScope()
+{
+    t_cancel = m_previous;
+}
+
 ExternalConverter::ExternalConverter(QString program, int timeoutMs, qint64 maxOutputBytes)
     : m_program(std::move(program)), m_timeoutMs(timeoutMs), m_maxOutputBytes(maxOutputBytes)
 {}
@@ -50,7 +69,9 @@ std::optional<QByteArray> ExternalConverter::run(const QStringList &arguments) c
     while (process.state() != QProcess::NotRunning) {
         if (deadline.hasExpired())
             return stop(QStringLiteral("Converter timed out: %1").arg(m_program));
-        process.waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(1000))));
+        if (cancelled())
+            return stop(QStringLiteral("Converter cancelled: %1").arg(m_program));
+        process.waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(100))));
         output += process.readAllStandardOutput();
         if (output.size() > m_maxOutputBytes)
             return stop(QStringLiteral("Converter output too large: %1").arg(m_program));

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <optional>
 
 // Runs a converter program on a file and answers what it printed. The program gets an
@@ -15,6 +16,20 @@ public:
     ExternalConverter(QString program, int timeoutMs, qint64 maxOutputBytes);
 
     std::optional<QByteArray> run(const QStringList &arguments) const;
+
+    // While one lives, the runs on its thread also stop as soon as `cancel` is set: an import
+    // that is cancelled does not wait for its converters.
+    class CancelScope
+    {
+    public:
+        explicit CancelScope(const std::atomic<bool> *cancel);
+        ~CancelScope();
+        CancelScope(const CancelScope &) = delete;
+        CancelScope &operator=(const CancelScope &) = delete;
+
+    private:
+        const std::atomic<bool> *m_previous;
+    };
 
 private:
     QString m_program;

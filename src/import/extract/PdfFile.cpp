@@ -26,11 +26,24 @@ std::optional<QString> PdfFile::text() const
 {
     if (!m_document)
         return std::nullopt;
-    const int pageCount = m_document->numPages();
-    if (pageCount <= 0)
+    const int pages = pageCount();
+    if (pages <= 0)
         return std::nullopt;
+    return textOfPages(0, pages);
+}
+
+int PdfFile::pageCount() const
+{
+    return m_document ? m_document->numPages() : 0;
+}
+
+QString PdfFile::textOfPages(int first, int end) const
+{
     QString text;
-    for (int index = 0; index < pageCount; ++index) {
+    if (!m_document)
+        return text;
+    end = qMin(end, m_document->numPages());
+    for (int index = qMax(0, first); index < end; ++index) {
         const std::unique_ptr<Poppler::Page> page = m_document->page(index);
         if (!page)
             continue;

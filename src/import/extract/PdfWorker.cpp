@@ -8,11 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QThread>
 #include <QtDebug>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -72,11 +76,48 @@ QImage forRecognition(const QImage &page)
     return opaque.convertToFormat(QImage::Format_Grayscale8);
 }
 
-PdfWorker::TextAnswer textHere(const QString &path, double dpi, qint64 maxPixels)
+// Long PDFs are read a range of pages per thread, each thread with a document of its own, as
+// a poppler document is not to be shared between threads. Only in the worker process: should
+// the library not bear it, only the worker falls.
+constexpr int kPagesPerThread = 16;
+constexpr int kMaximumThreads = 4;
+
+std::optional<QString> allText(const PdfFile &pdf, const QString &path, bool parallel)
+{
+    const int pages = pdf.pageCount();
+    if (pages <= 0)
+        return std::nullopt;
+    const int threads =
+        parallel ? std::clamp(std::min(QThread::idealThreadCount(), pages / kPagesPerThread), 1, kMaximumThreads) : 1;
+    if (threads == 1)
+        return pdf.textOfPages(0, pages);
+    const auto firstPage = [&](int part) { return int(qint64(pages) * part / threads); };
+    std::vector<QString> parts(static_cast<size_t>(threads));
+    std::vector<std::thread> readers;
+    for (int part = 1; part < threads; ++part) {
+        readers.emplace_back([&, part] {
+            const PdfFile own(path);
+            parts[size_t(part)] = own.textOfPages(firstPage(part), firstPage(part + 1));
+        });
+    }
+    parts[0] = pdf.textOfPages(0, firstPage(1));
+    for (std::thread &reader : readers)
+        reader.join();
+    qsizetype size = 0;
+    for (const QString &part : parts)
+        size += part.size();
+    QString text;
+    text.reserve(size);
+    for (const QString &part : parts)
+        text += part;
+    return text;
+}
+
+PdfWorker::TextAnswer textHere(const QString &path, double dpi, qint64 maxPixels, bool parallel)
 {
     PdfWorker::TextAnswer answer;
     const PdfFile pdf(path);
-    std::optional<QString> text = pdf.text();
+    std::optional<QString> text = allText(pdf, path, parallel);
     if (!text)
         return answer;
     answer.noText = false;
@@ -130,7 +171,7 @@ TextAnswer text(const QString &path, double dpi, qint64 maxPixels, const Convert
 {
     const QString program = workerProgram(options);
     if (!workerAvailable(program))
-        return textHere(path, dpi, maxPixels);
+        return textHere(path, dpi, maxPixels, false);
     const ExternalConverter worker(program, timeoutFor(path, options), options.maxOutputBytes);
     const std::optional<QByteArray> output =
         worker.run({QStringLiteral("text"), QString::number(dpi, 'g', 17), QString::number(maxPixels), absolute(path)});
@@ -218,8 +259,8 @@ int main(int argc, char **argv)
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     QByteArray answer;
     if (mode == "text" && argc == 5) {
-        const TextAnswer found =
-            textHere(QFile::decodeName(argv[4]), std::strtod(argv[2], nullptr), std::strtoll(argv[3], nullptr, 10));
+        const TextAnswer found = textHere(QFile::decodeName(argv[4]), std::strtod(argv[2], nullptr),
+                                          std::strtoll(argv[3], nullptr, 10), true);
         answer = found.text ? encodeText(*found.text) : found.noText ? encodeNoText() : encodeImage(found.page);
     } else if (mode == "thumbnail" && argc == 4) {
         answer = encodeImage(PdfFile(QFile::decodeName(argv[3])).renderFirstPageFitting(std::atoi(argv[2])));

@@ -91,18 +91,12 @@ void FolderSweep::listed(const QList<QByteArray> &paths)
     m_queue->start(paths, m_groups[m_groupIndex].get());
 }
 
-namespace {
-
-// The file still is what the ingest saw before it read it: same file, size and time. A file
-// written to while it was read may have been stored half.
-bool isUnchangedSinceRead(const KalventoDocument &document, const QString &path)
+bool FolderSweep::isUnchangedSinceRead(const KalventoDocument &document, const QString &path)
 {
     const QFileInfo info(path);
     return info.isFile() && FileNumber::fileNumber(path) == document.fileID() &&
            info.size() == qint64(document.fileSize()) && info.lastModified().toUTC() == document.modificationDate();
 }
-
-} // namespace
 
 void FolderSweep::storeDocument(const std::shared_ptr<KalventoDocument> &document, const QByteArray &path)
 {

@@ -35,6 +35,10 @@ public:
     void start(const IngestOptions &options);
     bool isRunning() const { return m_running; }
 
+    // The file still is what the ingest saw before it read it: the same file, size and time. A
+    // file written to while it was read may have been stored half, so the sweep drops it.
+    static bool isUnchangedSinceRead(const KalventoDocument &document, const QString &path);
+
 signals:
     // The text the progress sheet shows: a group's title, then each new document's title.
     void labelChanged(const QString &text);

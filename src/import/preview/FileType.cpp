@@ -19,11 +19,14 @@ QMutex &iconMutex()
     return mutex;
 }
 
+} // namespace
+
 // Without a desktop (the offscreen platform, a bare X session) no theme is set, or only
 // "hicolor", which has almost no type icons, and Qt would find none. A desktop's own theme
 // stays, with Adwaita behind it for the types it has no icon for.
-void ensureIconTheme()
+void FileType::prepareIconTheme()
 {
+    QMutexLocker locker(&iconMutex());
     static bool done = false;
     if (done)
         return;
@@ -38,6 +41,8 @@ void ensureIconTheme()
     if (theme.isEmpty() || theme == u"hicolor" || platform == u"offscreen" || platform == u"minimal")
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
+
+namespace {
 
 QImage squared(const QImage &image, int size)
 {
@@ -71,8 +76,8 @@ QImage FileType::icon(const QString &path, int size)
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     QImage image;
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        prepareIconTheme();
         QMutexLocker locker(&iconMutex());
-        ensureIconTheme();
         for (const QString &name : {type.iconName(), type.genericIconName()}) {
             if (name.isEmpty())
                 continue;

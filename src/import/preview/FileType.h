@@ -13,4 +13,7 @@ public:
     // type, else its generic icon, else the bundle's "defaultFileIcon". Null only when even
     // that cannot be read.
     static QImage icon(const QString &path, int size);
+    // Makes the icon theme findable where no desktop sets one. Done on first use; the
+    // application does it at start, before any window asks the theme for an icon.
+    static void prepareIconTheme();
 };

@@ -312,7 +312,10 @@ const ClassInfo *KeyedUnarchiver::Private::classOf(const Object &instance)
             // Unknown classes decode as nil, so an archive with a class we do not know
             // still yields everything else.
             info.factory = ArchiveClassRegistry::factoryForClass(className);
-            info.kind = info.factory ? ClassKind::Custom : ClassKind::Foreign;
+            // A nameless class cannot be written back: it decodes as nil.
+            info.kind = info.factory          ? ClassKind::Custom
+                        : className.isEmpty() ? ClassKind::Unknown
+                                              : ClassKind::Foreign;
         }
     }
     info.chain = classChain(description, className);

@@ -314,3 +314,18 @@ TEST_F(PopoversTest, PreviewOfARecordThatFailsItsSealSaysSo)
     panel->orderOut();
 }
 } // namespace
+
+namespace {
+TEST_F(PopoversTest, ConfirmingTheDocumentSheetResetsTheSearchAfterItsChanges)
+{
+    Search_Popover *search = openSearch();
+    control<QLineEdit>(search, "searchField")->setText(QStringLiteral("miete"));
+    ASSERT_EQ(resultTitles(search).size(), 1);
+    selectDocument(items[1]);
+    controller->closeAddDocumentSheet();
+    clock.advance(Search_Popover::resetDelay);
+    QApplication::processEvents();
+    EXPECT_EQ(control<QLineEdit>(search, "searchField")->text(), QString());
+    EXPECT_EQ(resultTitles(search).size(), 4);
+}
+} // namespace

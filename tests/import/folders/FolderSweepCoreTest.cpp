@@ -1,13 +1,20 @@
+#include "import/KalventoIngest.h"
+#include "import/folders/FolderSweep.h"
 #include "import/folders/MonitoredFolderListing.h"
 #include "platform/FileNumber.h"
+#include "store/Document.h"
+#include "store/KalventoDocument.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -58,6 +65,45 @@ TEST_F(ListingTest, AMissingOrUnlistableFolderGivesNothing)
     writeFile(path("file.txt"), "x");
     EXPECT_TRUE(MonitoredFolderListing::importFilePathsForFolder(path("file.txt"), {}).isEmpty());
     EXPECT_TRUE(MonitoredFolderListing::importFilePathsForFolder(QByteArray(), {}).isEmpty());
+}
+
+// A file that changes between the ingest's look at it and the sweep's commit is not kept.
+TEST_F(ListingTest, AFileChangedSinceItWasReadIsNoLongerTheDocumentsFile)
+{
+    Document archive;
+    archive.createInitialData();
+    archive.checkForFilesWrapper();
+    const KalventoIngest ingest(&archive);
+    const struct
+    {
+        const char *name;
+        std::function<void(const QByteArray &)> change;
+        bool unchanged;
+    } cases[] = {
+        {"untouched", [](const QByteArray &) {}, true},
+        {"appended", [](const QByteArray &file) { writeFile(file, "first line and more"); }, false},
+        {"replaced by a new file",
+         [](const QByteArray &file) {
+             writeFile(file + ".new", "first line");
+             ASSERT_EQ(rename((file + ".new").constData(), file.constData()), 0);
+         },
+         false},
+        {"touched",
+         [](const QByteArray &file) {
+             const utimbuf times{1000000000, 1000000000};
+             ASSERT_EQ(utime(file.constData(), &times), 0);
+         },
+         false},
+    };
+    for (const auto &item : cases) {
+        const QByteArray file = path(QByteArray(item.name) + ".txt");
+        writeFile(file, "first line");
+        const IngestResult result = ingest.kalventoForURL(QUrl::fromLocalFile(QFile::decodeName(file)), nullptr);
+        ASSERT_TRUE(result.isStored()) << item.name;
+        item.change(file);
+        EXPECT_EQ(FolderSweep::isUnchangedSinceRead(*result.document, QFile::decodeName(file)), item.unchanged)
+            << item.name;
+    }
 }
 
 } // namespace

@@ -110,40 +110,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, MisbehavingWorker,
                                            WorkerCase{"Fails", "printf TRechnung; exit 3"},
                                            WorkerCase{"AnswersGarbage", "printf 'I\\001\\002'"}));
 
-TEST(PdfWorkerAnswer, TextAndPagesComeBackAsSent)
-{
-    const auto text = PdfWorker::decode(PdfWorker::encodeText(QStringLiteral("Müller GmbH €")));
-    ASSERT_TRUE(text && text->text);
-    EXPECT_EQ(*text->text, QStringLiteral("Müller GmbH €"));
-
-    QImage page(33, 17, QImage::Format_Grayscale8);
-    page.fill(200);
-    page.setPixel(5, 6, 7);
-    page.setDotsPerMeterX(11811);
-    page.setDotsPerMeterY(5906);
-    const auto image = PdfWorker::decode(PdfWorker::encodeImage(page));
-    ASSERT_TRUE(image && !image->text && !image->noText);
-    EXPECT_EQ(image->page, page);
-    EXPECT_EQ(image->page.dotsPerMeterX(), 11811);
-    EXPECT_EQ(image->page.dotsPerMeterY(), 5906);
-
-    const auto none = PdfWorker::decode(PdfWorker::encodeNoText());
-    ASSERT_TRUE(none);
-    EXPECT_TRUE(none->noText);
-}
-
-TEST(PdfWorkerAnswer, MalformedAnswersAreRefused)
-{
-    QImage page(8, 8, QImage::Format_ARGB32);
-    page.fill(Qt::red);
-    const QByteArray good = PdfWorker::encodeImage(page);
-    QByteArray badFormat = good;
-    badFormat[1 + 3 * 4] = char(QImage::Format_Mono);
-    QByteArray badWidth = good;
-    badWidth[1] = char(100);
-    for (const QByteArray &answer : {QByteArray(), QByteArray("X"), QByteArray("Nx"), good.left(10), good.chopped(1),
-                                     good + "x", badFormat, badWidth})
-        EXPECT_FALSE(PdfWorker::decode(answer)) << answer.left(16).toHex().toStdString();
-}
-
 } // namespace

@@ -231,4 +231,28 @@ TEST_F(ImportQueueTest, ADestroyedQueueCommitsNothingMore)
     EXPECT_EQ(log.finished, 0);
 }
 
+// A queue destroyed while a converter works (the window closes during an import) stops the
+// converter instead of waiting out its time limit.
+TEST_F(ImportQueueTest, DestroyingTheQueueStopsARunningConverter)
+{
+    const QString started = m_files.path(QStringLiteral("started"));
+    IngestOptions slow = options();
+    slow.converters.timeoutMs = 60000;
+    slow.converters.pdfWorkerProgram =
+        m_files.script(QStringLiteral("worker.sh"), "touch '" + QFile::encodeName(started) + "'; exec sleep 600");
+    const QString pdf = m_files.textPdf(QStringLiteral("Rechnung.pdf"), {QStringLiteral("Summe")});
+    auto queue = std::make_unique<ImportQueue>(&m_document, slow);
+    QueueLog log(*queue);
+    queue->start({QFile::encodeName(pdf)}, m_group.get());
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(started); }));
+
+    QElapsedTimer timer;
+    timer.start();
+    queue.reset();
+    EXPECT_LT(timer.elapsed(), slow.converters.timeoutMs / 4);
+    drainTurns();
+    EXPECT_TRUE(log.events.isEmpty());
+    EXPECT_EQ(recordCount(m_document), 0);
+}
+
 } // namespace

@@ -46,6 +46,10 @@ TEST_F(AuditLogTest, EntryTextNamesTimeActionDatesAndSize)
     const auto item = m_archive.documentAt(0);
     item->setTitle(QStringLiteral("Bank statement May"));
     item->setFileKind(QStringLiteral("PDF document"));
+    // Three different dates, so that each line shows its own.
+    item->setCreationDate(QDateTime(QDate(2023, 1, 2), QTime(8, 0), Qt::UTC));
+    item->setModificationDate(QDateTime(QDate(2023, 3, 4), QTime(9, 30), Qt::UTC));
+    item->setDateAdded(QDateTime(QDate(2024, 5, 6), QTime(10, 0), Qt::UTC));
     const auto entry = logFor(document, *item, 1);
     ASSERT_TRUE(entry);
 
@@ -65,6 +69,8 @@ TEST_F(AuditLogTest, EntryTextNamesTimeActionDatesAndSize)
         labelLine("LOG_FILE_KIND", QStringLiteral("PDF document")) +
         QStringLiteral("\t%1: 1024 bytes\n").arg(text("LOG_FILE_SIZE"));
     EXPECT_EQ(entry->logText(), expected);
+    EXPECT_TRUE(entry->logText().contains(
+        labelLine("LOG_MODIFIED", formatter.stringFromDate(QDateTime(QDate(2023, 3, 4), QTime(9, 30), Qt::UTC)))));
     // Appending marks nothing and gives the entry no owner.
     EXPECT_EQ(entry->parent(), nullptr);
     EXPECT_FALSE(document.isDirty());

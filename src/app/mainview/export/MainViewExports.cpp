@@ -5,6 +5,7 @@
 #include "app/mainview/export/BackgroundExport.h"
 #include "app/mainview/export/ExportSavePanel.h"
 #include "export/AuditLogPDF.h"
+#include "export/FileCopyJob.h"
 #include "export/FolderExportJob.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Clock.h"
@@ -87,7 +88,48 @@ void MainViewExports::createFileCopy()
         QApplication::beep();
         return;
     }
-    emit exportFinished(ArchiveExport(*archive, *this).createFileCopy(*document));
+    if (isRunning()) {
+        QApplication::beep();
+        return;
+    }
+    // Reading and testing a large stored file, and writing its copy, go to the worker; the
+    // panel between them stays here.
+    const std::shared_ptr<FileCopyJob> job = FileCopyJob::prepare(*archive, *document);
+    auto checked = std::make_shared<ArchiveExport::Result>(ArchiveExport::Result::Cancelled);
+    const QString label = localizedString(QStringLiteral("EXPORT_PROGRESS"));
+    m_background->start(
+        window(), label, [job, checked](JobProgress &) { *checked = job->check(); },
+        [this, job, checked, label](bool cancelled) {
+            Document *archive = m_mainView->document();
+            if (cancelled || !archive) {
+                emit exportFinished(ArchiveExport::Result::Cancelled);
+                return;
+            }
+            if (*checked != ArchiveExport::Result::Exported) {
+                ArchiveExport(*archive, *this).report(*job, *checked);
+                emit exportFinished(*checked);
+                return;
+            }
+            const QString path =
+                chooseSavePath(localizedString(QStringLiteral("Export File Copy")), job->copyName(), {});
+            if (path.isEmpty()) {
+                emit exportFinished(ArchiveExport::Result::Cancelled);
+                return;
+            }
+            auto written = std::make_shared<bool>(false);
+            m_background->start(
+                window(), label, [job, path, written](JobProgress &) { *written = job->write(path); },
+                [this, job, path, written](bool) {
+                    if (!*written) {
+                        if (Document *archive = m_mainView->document())
+                            ArchiveExport(*archive, *this).showWriteError(path);
+                        emit exportFinished(ArchiveExport::Result::WriteFailed);
+                        return;
+                    }
+                    job->tagLater(path);
+                    emit exportFinished(ArchiveExport::Result::Exported);
+                });
+        });
 }
 
 void MainViewExports::exportLogAction()

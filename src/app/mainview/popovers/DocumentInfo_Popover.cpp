@@ -93,3 +93,11 @@ void DocumentInfo_Popover::openFailLog()
     // Plain text opens in the user's default text editor.
     Workspace::openUrl(QUrl::fromLocalFile(IntegrityValidation::integrityLogPath()));
 }
+
+void DocumentInfo_Popover::setIsValidBOOL(bool value)
+{
+    if (m_isValidBOOL == value)
+        return;
+    m_isValidBOOL = value;
+    emit isValidBOOLChanged();
+}

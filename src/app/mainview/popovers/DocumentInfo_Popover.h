@@ -15,6 +15,7 @@ class DocumentInfo_Popover;
 class DocumentInfo_Popover : public QXPopoverViewController
 {
     Q_OBJECT
+    Q_PROPERTY(bool isValidBOOL READ isValidBOOL WRITE setIsValidBOOL NOTIFY isValidBOOLChanged)
 public:
     explicit DocumentInfo_Popover(QObject *parent = nullptr);
     ~DocumentInfo_Popover() override;
@@ -23,9 +24,16 @@ public:
     IntegrityValidation *validation() const { return m_validation; }
     QString pathControlPath() const { return m_path; }
 
+    // A plain flag for the layout; the check leaves it alone.
+    bool isValidBOOL() const { return m_isValidBOOL; }
+    void setIsValidBOOL(bool value);
+
     void popoverViewActions() override;
     void openPath();
     void openFailLog();
+
+signals:
+    void isValidBOOLChanged();
 
 protected:
     QWidget *loadView() override;
@@ -37,4 +45,5 @@ private:
     std::unique_ptr<Ui::DocumentInfo_Popover> m_ui;
     IntegrityValidation *m_validation = nullptr;
     QString m_path;
+    bool m_isValidBOOL = false;
 };

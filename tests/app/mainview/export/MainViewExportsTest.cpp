@@ -207,8 +207,10 @@ TEST_F(MainViewExportsTest, ACopyOfACorruptedOrMissingFileIsRefusedBeforeThePane
         selectDocument(documentNamed(QString::fromLatin1(name)));
         QSignalSpy panels(controller->exports(), &MainViewExports::savePanelShown);
         QSignalSpy alerts(controller->exports(), &MainViewExports::alertShown);
+        QSignalSpy finished(controller->exports(), &MainViewExports::exportFinished);
         PanelAnswers::setNextAlertAnswer(0);
         controller->toolbarSecondaryActionSegmentAction(1); // the toolbar's Copy
+        EXPECT_NE(waitForExport(finished), ArchiveExport::Result::Exported) << name;
         EXPECT_EQ(panels.size(), 0) << name;
         ASSERT_EQ(alerts.size(), 1) << name;
         EXPECT_TRUE(alerts[0][1].toString().startsWith(localizedString(QString::fromLatin1(explanation)))) << name;
@@ -241,6 +243,22 @@ TEST_F(MainViewExportsTest, TheLogPdfIsBuiltBehindTheSpinnerAndSavedWithPageNumb
     EXPECT_TRUE(pages[1].contains(QStringLiteral("2/2")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Added Gamma")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Receipts 2024")));
+}
+
+TEST_F(MainViewExportsTest, AFileCopyIsTheStoredFileWrittenWhole)
+{
+    const std::shared_ptr<KalventoDocument> beta = documentNamed(QStringLiteral("Beta"));
+    beta->setComment(QStringLiteral("bezahlt"));
+    selectDocument(beta);
+    QSignalSpy finished(controller->exports(), &MainViewExports::exportFinished);
+    QDir().mkpath(outputFolder());
+    const QString target = outputFolder() + QStringLiteral("/copy.pdf");
+    PanelAnswers::setNextSavePanelPath(target);
+    controller->createFileCopy(nullptr);
+    EXPECT_EQ(waitForExport(finished), ArchiveExport::Result::Exported);
+    EXPECT_EQ(contentsOf(target), QByteArray("bytes of Beta"));
+    EXPECT_EQ(entriesOf(outputFolder()), QStringList{QStringLiteral("copy.pdf")}) << "no temporary file left";
+    clock.advance(1);
 }
 
 TEST_F(MainViewExportsTest, ExportIsDisabledInAnArchiveWithoutGroups)
