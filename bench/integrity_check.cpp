@@ -160,7 +160,7 @@ int main(int argc, char **argv)
     // The check as the document-info popover starts it, with the event loop turning meanwhile:
     // its longest pause shows whether the window would stall.
     qint64 longestStall = 0;
-    const double popoverCheck = bestOf(3, [&] {
+    const double popoverCheck = bestSecondsOf(3, [&] {
         DocumentInfo_Popover popover;
         popover.setDocument(&opened);
         popover.view();

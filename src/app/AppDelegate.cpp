@@ -77,8 +77,7 @@ AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
     connect(m_documentController, &DocumentController::documentRemoved, this, &AppDelegate::documentRemoved);
     m_documentController->setSaveLocationProvider(
         [](BaseDocument *document) { return SavePanel::runForDocument(qobject_cast<Document *>(document)); });
-    Document::setLockAlertHandler(&DocumentAlerts::askOpenLockQuestion);
-    Document::setQuitHandler([this] { terminate(); });
+    m_documentController->setOpenLockUserInterface(this);
     DocumentWindowController::setApplicationActionPerformer(
         [this](MenuAction action) { performApplicationAction(action); });
     DocumentWindowController::setRecentDocumentOpener([this](const QString &path) { openRecentDocument(path); });
@@ -90,8 +89,8 @@ AppDelegate::~AppDelegate()
     cancelScheduledQuitSaves();
     disconnect(m_documentController, nullptr, this, nullptr);
     m_documentController->setSaveLocationProvider({});
-    Document::setLockAlertHandler({});
-    Document::setQuitHandler({});
+    if (m_documentController && m_documentController->openLockUserInterface() == this)
+        m_documentController->setOpenLockUserInterface(nullptr);
     DocumentWindowController::setApplicationActionPerformer({});
     DocumentWindowController::setRecentDocumentOpener({});
     delete m_newsWindow;
@@ -488,7 +487,12 @@ void AppDelegate::finishTermination()
 
 void AppDelegate::delayedQuit()
 {
-    terminate();
+    dispatchAfter(Document::quitDelay, this, [this] { terminate(); });
+}
+
+Document::LockAnswer AppDelegate::askToTakeOverOpenLock(const Document::LockAlert &alert)
+{
+    return DocumentAlerts::askOpenLockQuestion(alert);
 }
 
 void AppDelegate::saveBeforeUnexpectedExit()

@@ -4,6 +4,7 @@
 #include "platform/Dispatch.h"
 #include "store/DocumentError.h"
 #include "store/OpenLock.h"
+#include "store/OpenLockUserInterface.h"
 
 #include <QList>
 #include <QObject>
@@ -23,7 +24,7 @@ class QWidget;
 // one, archives handed over by the command line or the file manager, the news), the
 // application-wide menu actions, and the quit chain that saves every changed archive, with its
 // open lock released, before the application may end.
-class AppDelegate : public QObject
+class AppDelegate : public QObject, public OpenLockUserInterface
 {
     Q_OBJECT
 public:
@@ -67,7 +68,9 @@ public:
     bool isTerminationPending() const { return m_terminationPending; }
     bool hasTerminated() const { return m_hasTerminated; }
     void applicationWillTerminate() {}
-    void delayedQuit();
+    // The user would rather quit than take over an archive's lock.
+    void delayedQuit() override;
+    Document::LockAnswer askToTakeOverOpenLock(const Document::LockAlert &alert) override;
     // The event loop is ending without the quit chain (the session manager ended the program):
     // every changed archive is saved at once, its lock released.
     void saveBeforeUnexpectedExit();
