@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "app/localizer/QXLocalizer.h"
+
 #include "app/Alert.h"
 #include "app/DesktopIntegration.h"
 #include "app/DocumentAlerts.h"
@@ -52,10 +54,14 @@ std::function<void()> &localizerPresenter()
     return presenter;
 }
 
-// A web address from the localisation table; nothing for a key without one.
+// A web address: the user default of that name where the firm has set one, else the
+// localisation table's; nothing for a key without either.
 QUrl webAddress(const QString &key)
 {
-    const QUrl url(localizedString(key).trimmed());
+    QString address = UserDefaults::stringForKey(key).trimmed();
+    if (address.isEmpty())
+        address = localizedString(key).trimmed();
+    const QUrl url(address);
     if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
         return {};
     return url;
@@ -73,8 +79,7 @@ AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
     connect(m_documentController, &DocumentController::documentRemoved, this, &AppDelegate::documentRemoved);
     m_documentController->setSaveLocationProvider(
         [](BaseDocument *document) { return SavePanel::runForDocument(qobject_cast<Document *>(document)); });
-    Document::setLockAlertHandler(&DocumentAlerts::askOpenLockQuestion);
-    Document::setQuitHandler([this] { terminate(); });
+    m_documentController->setOpenLockUserInterface(this);
     DocumentWindowController::setApplicationActionPerformer(
         [this](MenuAction action) { performApplicationAction(action); });
     DocumentWindowController::setRecentDocumentOpener([this](const QString &path) { openRecentDocument(path); });
@@ -86,8 +91,8 @@ AppDelegate::~AppDelegate()
     cancelScheduledQuitSaves();
     disconnect(m_documentController, nullptr, this, nullptr);
     m_documentController->setSaveLocationProvider({});
-    Document::setLockAlertHandler({});
-    Document::setQuitHandler({});
+    if (m_documentController && m_documentController->openLockUserInterface() == this)
+        m_documentController->setOpenLockUserInterface(nullptr);
     DocumentWindowController::setApplicationActionPerformer({});
     DocumentWindowController::setRecentDocumentOpener({});
     delete m_newsWindow;
@@ -484,7 +489,12 @@ void AppDelegate::finishTermination()
 
 void AppDelegate::delayedQuit()
 {
-    terminate();
+    dispatchAfter(Document::quitDelay, this, [this] { terminate(); });
+}
+
+Document::LockAnswer AppDelegate::askToTakeOverOpenLock(const Document::LockAlert &alert)
+{
+    return DocumentAlerts::askOpenLockQuestion(alert);
 }
 
 void AppDelegate::saveBeforeUnexpectedExit()
@@ -557,10 +567,14 @@ void AppDelegate::showLocalizer()
         localizerPresenter()();
         return;
     }
-    Alert(Alert::Style::Informational, localizedString(QStringLiteral("Localization Editor")),
-          localizedString(QStringLiteral("The localization editor is not available yet.")),
-          {localizedString(QStringLiteral("OK"))})
-        .beginSheetModalForWindow(QApplication::activeWindow(), {});
+    localizer()->showWindow();
+}
+
+QXLocalizer *AppDelegate::localizer()
+{
+    if (!m_localizer)
+        m_localizer = new QXLocalizer(this);
+    return m_localizer;
 }
 
 void AppDelegate::openSupportWebsite()

@@ -4,6 +4,7 @@
 #include "platform/Dispatch.h"
 #include "store/DocumentError.h"
 #include "store/OpenLock.h"
+#include "store/OpenLockUserInterface.h"
 
 #include <QList>
 #include <QObject>
@@ -18,12 +19,13 @@ class DocumentController;
 class NewsWindow;
 class QUrl;
 class QWidget;
+class QXLocalizer;
 
 // The application's delegate: start-up (reopening the most recent archive or making a new
 // one, archives handed over by the command line or the file manager, the news), the
 // application-wide menu actions, and the quit chain that saves every changed archive, with its
 // open lock released, before the application may end.
-class AppDelegate : public QObject
+class AppDelegate : public QObject, public OpenLockUserInterface
 {
     Q_OBJECT
 public:
@@ -67,7 +69,9 @@ public:
     bool isTerminationPending() const { return m_terminationPending; }
     bool hasTerminated() const { return m_hasTerminated; }
     void applicationWillTerminate() {}
-    void delayedQuit();
+    // The user would rather quit than take over an archive's lock.
+    void delayedQuit() override;
+    Document::LockAnswer askToTakeOverOpenLock(const Document::LockAlert &alert) override;
     // The event loop is ending without the quit chain (the session manager ended the program):
     // every changed archive is saved at once, its lock released.
     void saveBeforeUnexpectedExit();
@@ -88,6 +92,8 @@ public:
     void checkForNews();
     void loadNEWS();
     NewsWindow *newsWindow();
+    // The localisation editor, made on first use and kept for the rest of the process.
+    QXLocalizer *localizer();
 
 signals:
     void archiveWindowShown();
@@ -121,6 +127,7 @@ private:
 
     DocumentController *m_documentController = nullptr;
     QPointer<NewsWindow> m_newsWindow;
+    QPointer<QXLocalizer> m_localizer;
     QPointer<QWidget> m_lastOpenedWindow;
     int m_windowsOpened = 0;
     int m_windowsAtStepStart = -1; // while a step opens files

@@ -1,5 +1,6 @@
 #include "app/MainMenu.h"
 
+#include "controls/localize/QXMenu.h"
 #include "localisation/QXLocalizationDictionary.h"
 
 #include <QAction>
@@ -26,9 +27,10 @@ bool isDocumentAction(MenuAction action)
 }
 
 namespace {
+// The menus localise their items themselves; a key with "…" shows the key's text with it.
 QString ellipsis(const QString &key)
 {
-    return localizedString(key) + QChar(0x2026);
+    return key + QChar(0x2026);
 }
 } // namespace
 
@@ -38,7 +40,7 @@ MainMenu::MainMenu(QMenuBar *menuBar, Validator validator, Performer performer, 
     QMenu *file = addMenu(QStringLiteral("File"));
     addAction(file, MenuAction::NewDocument, QStringLiteral("New Archive"), QKeySequence::New);
     addAction(file, MenuAction::OpenDocument, QStringLiteral("Open"), QKeySequence::Open)->setText(ellipsis("Open"));
-    m_recentMenu = file->addMenu(localizedString(QStringLiteral("Open Recent")));
+    m_recentMenu = file->addMenu(QStringLiteral("Open Recent"));
     m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, &MainMenu::fillRecentMenu);
     file->addSeparator();
@@ -98,12 +100,15 @@ MainMenu::MainMenu(QMenuBar *menuBar, Validator validator, Performer performer, 
     addAction(help, MenuAction::ShowLocalizer, QStringLiteral("Localization Editor"))
         ->setText(ellipsis(QStringLiteral("Localization Editor")));
 
+    for (QMenu *menu : std::as_const(m_menus))
+        static_cast<QXMenu *>(menu)->localize();
     validateMenuItems();
 }
 
 QMenu *MainMenu::addMenu(const QString &key)
 {
-    QMenu *menu = m_menuBar->addMenu(localizedString(key));
+    auto *menu = new QXMenu(key, m_menuBar);
+    m_menuBar->addMenu(menu);
     menu->setObjectName(key);
     connect(menu, &QMenu::aboutToShow, this, &MainMenu::validateMenuItems);
     m_menus.append(menu);
@@ -112,7 +117,7 @@ QMenu *MainMenu::addMenu(const QString &key)
 
 QAction *MainMenu::addAction(QMenu *menu, MenuAction action, const QString &key, const QKeySequence &shortcut)
 {
-    QAction *item = menu->addAction(localizedString(key));
+    QAction *item = menu->addAction(key);
     item->setObjectName(key);
     if (!shortcut.isEmpty())
         item->setShortcut(shortcut);

@@ -8,12 +8,14 @@
 #include "platform/archive/KeyedArchiver.h"
 #include "platform/archive/KeyedUnarchiver.h"
 #include "store/AuditLog.h"
+#include "store/DocumentController.h"
 #include "store/DocumentSelectionLists.h"
 #include "store/FileWrapper.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoDocument.h"
 #include "store/KalventoGroup.h"
 #include "store/KalventoPreferences.h"
+#include "store/OpenLockUserInterface.h"
 #include "store/Seal.h"
 
 #include "store/FileOperations.h"
@@ -35,8 +37,13 @@ Document::LockAlertHandler &lockAlertHandler()
 
 std::function<void()> &quitHandler()
 {
-    static std::function<void()> handler = [] { QCoreApplication::quit(); };
+    static std::function<void()> handler;
     return handler;
+}
+
+OpenLockUserInterface *openLockUserInterface()
+{
+    return DocumentController::sharedDocumentController()->openLockUserInterface();
 }
 
 bool isNilOr(const PlistValue &value, bool (PlistValue::*test)() const)
@@ -243,6 +250,8 @@ bool Document::applyOpenLock(const PlistValue &root, bool *lockTaken, DocumentEr
     LockAnswer answer = LockAnswer::Quit;
     if (const std::optional<int> given = PanelAnswers::takeAlertAnswer())
         answer = *given == 1 ? LockAnswer::TakeOver : LockAnswer::Quit;
+    else if (OpenLockUserInterface *userInterface = openLockUserInterface())
+        answer = userInterface->askToTakeOverOpenLock(alert);
     else if (lockAlertHandler())
         answer = lockAlertHandler()(alert);
     if (answer == LockAnswer::Quit) {
@@ -272,7 +281,12 @@ QString Document::thisComputerLockText()
 
 void Document::delayedQuit()
 {
-    dispatchAfter(0.35, [] {
+    // The shell decides how the program ends; the handler is the seam of tests without one.
+    if (OpenLockUserInterface *userInterface = openLockUserInterface()) {
+        userInterface->delayedQuit();
+        return;
+    }
+    dispatchAfter(quitDelay, [] {
         if (quitHandler())
             quitHandler()();
     });

@@ -83,15 +83,17 @@ public:
     void updateChangeCount(ChangeType change) override;
 
     // Open lock. The take-over question is answered by an answer given in advance
-    // (PanelAnswers: 0 quit, 1 continue), else by the alert handler (the application's alert);
-    // with neither, the archive is not taken over. Quitting goes to the quit handler.
+    // (PanelAnswers: 0 quit, 1 continue), else by the document controller's
+    // OpenLockUserInterface (the shell), else by the alert handler; with none, the archive is
+    // not taken over. Quitting goes to the same user interface; the handlers are test seams.
     static void setLockAlertHandler(LockAlertHandler handler);
     static void setQuitHandler(std::function<void()> handler);
+    static constexpr double quitDelay = 0.35;
     // The reader took the lock but could not write it to the disk (read-only): the next save does.
     bool isOpenLockPending() const { return m_isOpenLockPending; }
     // This computer's lock text: "<computer's name> (<user's full name>)".
     static QString thisComputerLockText();
-    // Asks the application to end 0.35 s from now.
+    // Asks the program to end 0.35 s from now.
     static void delayedQuit();
 
     // Model fields.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class OpenLockUserInterface;
 class BaseDocument;
 
 // The open documents of the application, in the order they were opened, and the recent
@@ -51,6 +52,9 @@ public:
     void setDocumentFactory(DocumentFactory factory);
     // The save panel: a place for an untitled document, or an empty URL when cancelled.
     void setSaveLocationProvider(SaveLocationProvider provider);
+    // Who answers for an archive whose lock is held elsewhere; not owned.
+    void setOpenLockUserInterface(OpenLockUserInterface *userInterface) { m_openLockUserInterface = userInterface; }
+    OpenLockUserInterface *openLockUserInterface() const { return m_openLockUserInterface; }
     QUrl saveLocationForDocument(BaseDocument *document) const;
 
 signals:
@@ -64,4 +68,5 @@ private:
     QList<BaseDocument *> m_documents;
     DocumentFactory m_factory;
     SaveLocationProvider m_saveLocationProvider;
+    OpenLockUserInterface *m_openLockUserInterface = nullptr;
 };

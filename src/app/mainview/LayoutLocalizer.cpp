@@ -1,5 +1,6 @@
 #include "app/mainview/LayoutLocalizer.h"
 
+#include "controls/localize/Localize.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/NotificationCenter.h"
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
@@ -43,6 +45,8 @@ void localizeWidget(QWidget *widget)
         text->setPlaceholderText(localized(text, "_oldBasePlaceholderString", text->placeholderText()));
     } else if (auto *box = qobject_cast<QGroupBox *>(widget)) {
         box->setTitle(localized(box, "_oldBaseString", box->title()));
+    } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
+        Localize::localizeTabs(tabs);
     }
     if (widget->isWindow() && !widget->windowTitle().isEmpty())
         widget->setWindowTitle(localized(widget, "_oldBaseWindowTitle", widget->windowTitle()));

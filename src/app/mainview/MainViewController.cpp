@@ -24,9 +24,12 @@
 #include "app/mainview/import/ImportController.h"
 #include "controls/lists/QXGenericTableCellView.h"
 #include "controls/lists/QXTableView.h"
+#include "controls/localize/Localize.h"
+#include "controls/localize/QXMenu.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Dispatch.h"
 #include "platform/LocalFiles.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Workspace.h"
 #include "store/ArchiveDeletion.h"
 #include "store/Document.h"
@@ -382,30 +385,37 @@ void MainViewController::setupToolbar()
     connect(secondary, &ToolbarSegmentedControl::segmentActivated, this,
             &MainViewController::toolbarSecondaryActionSegmentAction, Qt::UniqueConnection);
 
-    action->setLabel(localizedString(QStringLiteral("NEW_MAIN_BUTTON")), 0);
+    action->setLabel(QStringLiteral("NEW_MAIN_BUTTON"), 0);
     action->setImage(QIcon::fromTheme(QStringLiteral("list-add")), 0);
     if (!m_toolbarActions) {
         m_toolbarActions = new ToolbarActions([this](MenuAction item) { return toolbarItemEnabled(item); },
                                               [this](MenuAction item) { performToolbarItem(item); }, this);
-        auto *menu = new QMenu(action);
+        auto *menu = new QXMenu(QString(), action);
         const QList<QPair<const char *, MenuAction>> newItems = {
             {"NEW_GROUP_TITLE", MenuAction::MainViewNewGroup},
             {"Select File", MenuAction::MainViewNewDocument},
             {"NEW_BATCH_LABEL", MenuAction::MainViewNewBatchDocuments},
             {"Select Folder", MenuAction::MainViewNewFolderGroup}};
         for (const auto &[key, item] : newItems)
-            m_toolbarActions->addMenuItem(menu, localizedString(QString::fromLatin1(key)), item);
+            m_toolbarActions->addMenuItem(menu, QString::fromLatin1(key), item);
+        menu->localize();
         action->setMenu(menu, 0);
         m_toolbarActions->addSegment(action, 1, MenuAction::ShowScannerSheet);
         m_toolbarActions->addSegment(secondary, 0, MenuAction::MainViewQuickLookDocument);
         m_toolbarActions->addSegment(secondary, 1, MenuAction::MainViewCreateFileCopy);
+        // The segments re-localise first (they listen from their making); then they get room.
+        NotificationCenter::defaultCenter().addObserver(m_ui->toolbarButtonView,
+                                                        QString::fromLatin1(Localize::testNotification),
+                                                        [this](const Notification &) { fitToolbarButtonView(); });
     }
-    action->setLabel(localizedString(QStringLiteral("Scanner")), 1);
+    action->setLabel(QStringLiteral("Scanner"), 1);
     action->setImage(QIcon::fromTheme(QStringLiteral("scanner")), 1);
-    secondary->setLabel(localizedString(QStringLiteral("Preview")), 0);
+    secondary->setLabel(QStringLiteral("Preview"), 0);
     secondary->setImage(QIcon::fromTheme(QStringLiteral("document-print-preview")), 0);
-    secondary->setLabel(localizedString(QStringLiteral("FILE_COPY_LABEL")), 1);
+    secondary->setLabel(QStringLiteral("FILE_COPY_LABEL"), 1);
     secondary->setImage(QIcon::fromTheme(QStringLiteral("edit-copy")), 1);
+    action->localize();
+    secondary->localize();
     m_toolbarActions->validate();
     fitToolbarButtonView();
 }

@@ -1,5 +1,7 @@
 #include "app/mainview/ToolbarSegmentedControl.h"
 
+#include "controls/localize/Localize.h"
+
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -9,6 +11,27 @@ ToolbarSegmentedControl::ToolbarSegmentedControl(QWidget *parent) : QWidget(pare
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    Localize::localizeAndFollow(this, [this] { localize(); });
+}
+
+void ToolbarSegmentedControl::localize()
+{
+    // Counted again after every segment: a lookup cannot change it, but a caller might.
+    for (int i = 0; i < segmentCount(); ++i) {
+        const QString label =
+            Localize::localizedSlot(this, Localize::indexedKey("_oldBaseLabel_", i).toLatin1(), labelForSegment(i));
+        if (!label.isEmpty())
+            setLabel(label, i);
+        const QString toolTip = Localize::localizedSlot(this, Localize::indexedKey("_oldBaseTooltip_", i).toLatin1(),
+                                                        m_buttons[i]->toolTip());
+        if (!toolTip.isEmpty())
+            setToolTip(toolTip, i);
+    }
+    // A translation may be longer than the text the segments were sized for.
+    for (QToolButton *button : std::as_const(m_buttons))
+        button->adjustSize();
+    layout()->invalidate();
+    adjustSize();
 }
 
 void ToolbarSegmentedControl::setSegmentCount(int count)

@@ -8,7 +8,8 @@ class QMenu;
 class QToolButton;
 
 // A row of joined buttons, each with a tag, for the toolbar: pressing a segment reports its
-// tag. A segment may carry a menu instead of reporting itself.
+// tag. A segment may carry a menu instead of reporting itself. Its labels and tool tips are
+// localisation keys (see localize()).
 class ToolbarSegmentedControl : public QWidget
 {
     Q_OBJECT
@@ -33,6 +34,10 @@ public:
     int selectedSegment() const { return m_selectedSegment; }
     // Presses a segment as a click would.
     void performClick(int segment);
+
+    // Segment labels and tool tips are localisation keys, remembered under "_oldBaseLabel_%i"
+    // and "_oldBaseTooltip_%i"; runs again after every test of the localisation editor.
+    void localize();
 
 signals:
     // The pressed segment's tag.

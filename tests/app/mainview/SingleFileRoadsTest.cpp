@@ -1,5 +1,6 @@
 #include "ImportRoadsFixture.h"
 
+#include "platform/LocalFiles.h"
 #include "store/FileWrapper.h"
 #include "store/KalventoLogObject.h"
 
@@ -242,6 +243,43 @@ TEST_F(SingleFileRoadsTest, AnotherRoadWhileFilesAreImportedBeepsAndWaits)
     EXPECT_EQ(import()->beepCount(), beeps + 1);
     ASSERT_TRUE(waitFor([&] { return documentSheetOpen(); }));
     EXPECT_EQ(titlesOf(inbox), (QStringList{"Inbox 1", "Inbox 2", "first"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SingleFileRoadsTest, ScanWaitsForTheOpenBatchInsteadOfBreakingIt)
+{
+    selectGroup(other);
+    controller->viewReceivedDroppedFiles(
+        nullptr, {makeFile(QStringLiteral("a.txt"), "a"), makeFile(QStringLiteral("b.txt"), "b")});
+    const QByteArray scan = makeFile(QStringLiteral("scan.pdf"), "%PDF-1.4 not really");
+    controller->addScanDocumentWithURL(QUrl::fromLocalFile(QFile::decodeName(scan)));
+    ASSERT_TRUE(waitFor([&] { return batchSheetOpen(); }));
+    pass(1);
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(scan)));
+    EXPECT_FALSE(documentSheetOpen());
+    import()->batchSheet()->okButton()->click();
+    ASSERT_TRUE(waitFor([&] { return documentSheetOpen(); }));
+    EXPECT_EQ(titlesOf(other), (QStringList{"a", "b", "scan"}));
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(scan)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SingleFileRoadsTest, ScanThatCannotBeStoredIsKept)
+{
+    selectGroup(other);
+    const QByteArray pipe = QFile::encodeName(QDir(sources.path()).filePath(QStringLiteral("scan-pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    controller->addScanDocumentWithURL(QUrl::fromLocalFile(QFile::decodeName(pipe)));
+    ASSERT_TRUE(waitFor([&] { return listsShown() && !import()->isImporting(); }));
+    pass(0.5);
+    EXPECT_TRUE(other->documents().isEmpty());
+    EXPECT_EQ(LocalFiles::kindAt(pipe), LocalFiles::Kind::Other);
 }
 
 } // namespace

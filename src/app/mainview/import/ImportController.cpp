@@ -80,7 +80,7 @@ QWidget *ImportController::archiveWindow() const
 
 bool ImportController::isImporting() const
 {
-    return m_run && m_run->isRunning();
+    return m_busy || (m_run && m_run->isRunning());
 }
 
 void ImportController::beep()
@@ -121,6 +121,7 @@ bool ImportController::refusesWithoutGroup()
 
 void ImportController::showProgress()
 {
+    m_busy = true;
     if (QSplitter *lists = m_mainView->mainSplitView())
         lists->hide();
     if (BrisvelBeachBallView *spinner = m_mainView->progressIndicator()) {
@@ -131,6 +132,7 @@ void ImportController::showProgress()
 
 void ImportController::hideProgress()
 {
+    m_busy = false;
     if (BrisvelBeachBallView *spinner = m_mainView->progressIndicator()) {
         spinner->stopAnimating();
         spinner->hide();
@@ -255,8 +257,16 @@ void ImportController::addScanDocumentWithURL(const QUrl &url)
         return;
     if (refusesWithoutGroup())
         return;
-    showProgress();
     QPointer<ImportController> self(this);
+    // The scan file is the only copy of the page: it waits for a running import and an open
+    // sheet to end instead of being refused.
+    const bool sheetOpen = (m_batchSheet && m_batchSheet->isOpen()) ||
+                           (m_mainView->documentSheet() && m_mainView->documentSheet()->isOpen());
+    if (isImporting() || sheetOpen) {
+        dispatchAfter(0.36, this, [self, url] { self->addScanDocumentWithURL(url); });
+        return;
+    }
+    showProgress();
     const QByteArray path = QFile::encodeName(url.toLocalFile());
     dispatchAfter(0.36, this, [self, path, url] { self->importSingleFile(path, Road::Scan, url); });
 }
@@ -265,17 +275,19 @@ void ImportController::importSingleFile(const QByteArray &path, Road road, const
 {
     Document *document = archive();
     const std::shared_ptr<KalventoGroup> group = m_mainView->currentGroup();
-    // The scan file goes once it has been read (or refused), after the save.
-    const auto finishScan = [this, road, scanURL] {
+    // The scan file goes after the save, and only once the archive holds its page: a scan
+    // that was not stored stays where the scanner put it.
+    const auto finishScan = [this, road, scanURL](bool stored) {
         if (road != Road::Scan)
             return;
         markChanged();
         saveArchive();
-        QFile::remove(scanURL.toLocalFile());
+        if (stored)
+            QFile::remove(scanURL.toLocalFile());
     };
     if (!document || !group) {
         hideProgress();
-        finishScan();
+        finishScan(false);
         return;
     }
     document->checkForFilesWrapper();
@@ -283,7 +295,7 @@ void ImportController::importSingleFile(const QByteArray &path, Road road, const
         refusePackage();
         if (road == Road::Panel)
             scheduleSave(0);
-        finishScan();
+        finishScan(false);
         return;
     }
     auto storedDocument = std::make_shared<std::shared_ptr<KalventoDocument>>();
@@ -299,7 +311,7 @@ void ImportController::importSingleFile(const QByteArray &path, Road road, const
             markChanged();
             saveArchive();
         }
-        finishScan();
+        finishScan(bool(*storedDocument));
     });
     connect(run, &IngestRun::stored, this,
             [storedDocument](int, const std::shared_ptr<KalventoDocument> &stored) { *storedDocument = stored; });

@@ -90,4 +90,6 @@ private:
     std::shared_ptr<KalventoGroup> m_batchGroup;
     std::shared_ptr<KalventoGroup> m_folderGroup;
     int m_beeps = 0;
+    // From the start of a road's work until the lists come back.
+    bool m_busy = false;
 };
