@@ -54,10 +54,14 @@ std::function<void()> &localizerPresenter()
     return presenter;
 }
 
-// A web address from the localisation table; nothing for a key without one.
+// A web address: the user default of that name where the firm has set one, else the
+// localisation table's; nothing for a key without either.
 QUrl webAddress(const QString &key)
 {
-    const QUrl url(localizedString(key).trimmed());
+    QString address = UserDefaults::stringForKey(key).trimmed();
+    if (address.isEmpty())
+        address = localizedString(key).trimmed();
+    const QUrl url(address);
     if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
         return {};
     return url;

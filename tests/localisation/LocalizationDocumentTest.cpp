@@ -4,6 +4,7 @@
 #include "platform/Bundle.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -117,4 +118,33 @@ TEST_F(ShippedLocalizationDocument, IsInTheFormTheWriterProduces)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(PropertyList::toXml(PropertyList::fromXml(bytes)).toStdString(), bytes.toStdString());
+}
+
+// Texts are filled in with the same arguments in every language, so a format must hold the
+// same placeholders, in the same order, in English and in German.
+TEST_F(ShippedLocalizationDocument, EveryFormatHasTheSamePlaceholdersInBothLanguages)
+{
+    static const QRegularExpression placeholder(
+        QStringLiteral("%%|%\\d+\\$?[@dDuifgsxXc]?|%[-+#0]*\\d*(?:\\.\\d+)?(?:ll|l|h|z)?[@dDuifgsxXc]"));
+    const auto placeholders = [](const QString &text) {
+        QStringList found;
+        for (auto match = placeholder.globalMatch(text); match.hasNext();)
+            found << match.next().captured();
+        return found;
+    };
+    const QList<KeyRow> rows = keyRows();
+    ASSERT_GT(rows.size(), 90);
+    int formats = 0;
+    for (const KeyRow &row : rows) {
+        const QStringList english = placeholders(row.en);
+        EXPECT_EQ(placeholders(row.de), english)
+            << row.key.toStdString() << ": \"" << row.en.toStdString() << "\" / \"" << row.de.toStdString() << '"';
+        formats += english.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GE(formats, 5);
+
+    // The pattern itself: C and Qt placeholders are found, in order.
+    EXPECT_EQ(placeholders(QStringLiteral("%@ of %d, %.0lf%% and %1 %2")),
+              (QStringList{QStringLiteral("%@"), QStringLiteral("%d"), QStringLiteral("%.0lf"), QStringLiteral("%%"),
+                           QStringLiteral("%1"), QStringLiteral("%2")}));
 }

@@ -12,7 +12,7 @@ namespace ColorTagPopUp {
 
 void fill(QComboBox *popUp)
 {
-    static const char *const names[] = {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray", "None"};
+    static const char *const names[] = {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "COLOR_TAG_GRAY", "None"};
     popUp->clear();
     for (int tag = 0; tag < 8; ++tag) {
         const QImage dot = QXListImages::imageNamed(NumberToImageTransformer::imageNameForColorTag(tag));
