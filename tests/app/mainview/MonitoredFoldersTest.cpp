@@ -3,6 +3,7 @@
 #include "app/mainview/GroupSheet.h"
 #include "app/mainview/folders/MonitoredFolderControls.h"
 #include "app/mainview/folders/StartupFolderImport.h"
+#include "controls/BrisvelBeachBallView.h"
 #include "platform/FileNumber.h"
 #include "store/FileWrapper.h"
 #include "store/KalventoLogObject.h"
@@ -124,6 +125,10 @@ TEST_F(TwoGroupsTest, NumbersInTheOrderOfGroupsAndListingsAndAdvancesTheRunningN
     }
     // The sheet is gone and the archive was saved.
     EXPECT_FALSE(controller->folderImportSheet()->isVisible());
+    EXPECT_FALSE(controller->folderImportSheet()
+                     ->findChild<BrisvelBeachBallView *>(QStringLiteral("folderImportIndicator"))
+                     ->isAnimating())
+        << "the sheet's spinner stops with the sweep";
     EXPECT_TRUE(QFile::exists(archive.package + QStringLiteral("/Kalvento.kvtdb")));
     EXPECT_EQ(controller->folderImportString(), QStringLiteral("b2"));
 }

@@ -6,6 +6,7 @@
 #include "app/mainview/popovers/SearchResultsModel.h"
 #include "app/mainview/popovers/Search_Popover.h"
 #include "app/mainview/popovers/SortOrder_Popover.h"
+#include "controls/BrisvelBeachBallView.h"
 #include "controls/QXPopover.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Workspace.h"
@@ -235,6 +236,8 @@ TEST_F(PopoversTest, InfoPopoverOfANewArchiveShowsTheNewTextLaterWithoutChecking
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(control<QLabel>(info, "pathControl")->text(), QDir::toNativeSeparators(archive.package));
     EXPECT_EQ(control<QLabel>(info, "integrityStringLabel")->text(), text("INTEGRITY_STRING_VALIDATING"));
+    auto *spinner = control<BrisvelBeachBallView>(info, "validationProgressIndicator");
+    EXPECT_TRUE(spinner->isAnimating() && !spinner->isHidden()) << "the spinner turns while the text says so";
     clock.advance(1.07);
     QApplication::processEvents();
     EXPECT_EQ(control<QLabel>(info, "integrityStringLabel")->text(), text("INTEGRITY_STRING_VALIDATING"));
@@ -242,6 +245,8 @@ TEST_F(PopoversTest, InfoPopoverOfANewArchiveShowsTheNewTextLaterWithoutChecking
     QApplication::processEvents();
     EXPECT_EQ(control<QLabel>(info, "integrityStringLabel")->text(), text("INTEGRITY_STRING_NEW"));
     EXPECT_EQ(archive.document.integrityString(), text("INTEGRITY_STRING_NEW"));
+    EXPECT_FALSE(spinner->isAnimating());
+    EXPECT_TRUE(spinner->isHidden());
     EXPECT_TRUE(info->validation()->isValidating()) << "the new-archive path leaves it as it was";
     EXPECT_FALSE(control<QPushButton>(info, "openFailLogButton")->isEnabled());
 
