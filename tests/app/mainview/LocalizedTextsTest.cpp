@@ -5,7 +5,9 @@
 #include "app/MainMenu.h"
 #include "app/mainview/popovers/PopoverPresenter.h"
 #include "app/preferences/Preferences.h"
+#include "app/scanner/ScannerWindow.h"
 #include "controls/QXPopover.h"
+#include "import/scanner/SaneTestBackend.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/UserDefaults.h"
 
@@ -23,6 +25,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -276,6 +279,23 @@ TEST_P(LocalizedTextsTest, PopoversShowOnlyTableTexts)
         collector.addTree(help, QStringLiteral("help %1").arg(tag));
     }
 
+    const QStringList found = faults(collector);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
+}
+
+TEST_P(LocalizedTextsTest, ScannerWindowShowsOnlyTableTexts)
+{
+    useSaneTestBackend();
+    ScannerWindow *scanner = ScannerWindow::showScannerSheet(&archive.document);
+    ASSERT_NE(scanner, nullptr);
+    auto *sources = scanner->findChild<QComboBox *>(QStringLiteral("sourcePopUp"));
+    ASSERT_NE(sources, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sources->count() > 0; }, 20000));
+    TextCollector collector;
+    collector.addTree(scanner, QStringLiteral("scanner"));
+    delete scanner;
+
+    EXPECT_GT(collector.texts.size(), 10);
     const QStringList found = faults(collector);
     EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }
