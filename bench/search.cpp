@@ -4,6 +4,7 @@
 // faster than grep (ratio < 1). The case and diacritic folding is done once per document and
 // kept, so the figures are for the search as the user types; the first folding is printed too.
 // Every figure is the best of five runs.
+#include "BenchTiming.h"
 #include "store/DocumentSearch.h"
 #include "store/KalventoDocument.h"
 
@@ -54,18 +55,6 @@ QString textOf(int index)
     if (index % 13 == 0)
         text += QStringLiteral("Vorsteuer ");
     return text;
-}
-
-double bestOf(int runs, const std::function<void()> &run)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
-    }
-    return best;
 }
 
 // grep -ci over the file, the words piped through one grep -i each; answers the count.
@@ -138,9 +127,10 @@ int main(int argc, char **argv)
         criteria.text = words.join(QLatin1Char(' '));
         const std::optional<DocumentSearch::Predicate> predicate = DocumentSearch::predicateFor(criteria);
         qsizetype found = 0;
-        const double ours = bestOf(5, [&] { found = DocumentSearch::filter(documents, predicate).size(); });
+        const double ours =
+            BenchTiming::bestSecondsOf(5, [&] { found = DocumentSearch::filter(documents, predicate).size(); });
         int grepped = 0;
-        const double grep = bestOf(5, [&] { grepped = grepCount(file, words); });
+        const double grep = BenchTiming::bestSecondsOf(5, [&] { grepped = grepCount(file, words); });
         countsAgree = countsAgree && found == grepped;
         std::printf("%zd word(s) \"%s\": search %.4f s (%lld found), grep -ci %.4f s (%d lines): ratio %.3f\n",
                     size_t(words.size()), qPrintable(criteria.text), ours, static_cast<long long>(found), grep, grepped,

@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "app/localizer/QXLocalizer.h"
+
 #include "app/Alert.h"
 #include "app/DesktopIntegration.h"
 #include "app/DocumentAlerts.h"
@@ -565,10 +567,14 @@ void AppDelegate::showLocalizer()
         localizerPresenter()();
         return;
     }
-    Alert(Alert::Style::Informational, localizedString(QStringLiteral("Localization Editor")),
-          localizedString(QStringLiteral("The localization editor is not available yet.")),
-          {localizedString(QStringLiteral("OK"))})
-        .beginSheetModalForWindow(QApplication::activeWindow(), {});
+    localizer()->showWindow();
+}
+
+QXLocalizer *AppDelegate::localizer()
+{
+    if (!m_localizer)
+        m_localizer = new QXLocalizer(this);
+    return m_localizer;
 }
 
 void AppDelegate::openSupportWebsite()

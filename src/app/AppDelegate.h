@@ -19,6 +19,7 @@ class DocumentController;
 class NewsWindow;
 class QUrl;
 class QWidget;
+class QXLocalizer;
 
 // The application's delegate: start-up (reopening the most recent archive or making a new
 // one, archives handed over by the command line or the file manager, the news), the
@@ -91,6 +92,8 @@ public:
     void checkForNews();
     void loadNEWS();
     NewsWindow *newsWindow();
+    // The localisation editor, made on first use and kept for the rest of the process.
+    QXLocalizer *localizer();
 
 signals:
     void archiveWindowShown();
@@ -124,6 +127,7 @@ private:
 
     DocumentController *m_documentController = nullptr;
     QPointer<NewsWindow> m_newsWindow;
+    QPointer<QXLocalizer> m_localizer;
     QPointer<QWidget> m_lastOpenedWindow;
     int m_windowsOpened = 0;
     int m_windowsAtStepStart = -1; // while a step opens files

@@ -23,10 +23,12 @@
 #include "app/mainview/import/ImportController.h"
 #include "controls/lists/QXGenericTableCellView.h"
 #include "controls/lists/QXTableView.h"
+#include "controls/localize/Localize.h"
 #include "controls/localize/QXMenu.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Dispatch.h"
 #include "platform/LocalFiles.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Workspace.h"
 #include "store/ArchiveDeletion.h"
 #include "store/Document.h"
@@ -400,6 +402,10 @@ void MainViewController::setupToolbar()
         m_toolbarActions->addSegment(action, 1, MenuAction::ShowScannerSheet);
         m_toolbarActions->addSegment(secondary, 0, MenuAction::MainViewQuickLookDocument);
         m_toolbarActions->addSegment(secondary, 1, MenuAction::MainViewCreateFileCopy);
+        // The segments re-localise first (they listen from their making); then they get room.
+        NotificationCenter::defaultCenter().addObserver(m_ui->toolbarButtonView,
+                                                        QString::fromLatin1(Localize::testNotification),
+                                                        [this](const Notification &) { fitToolbarButtonView(); });
     }
     action->setLabel(QStringLiteral("Scanner"), 1);
     action->setImage(QIcon::fromTheme(QStringLiteral("scanner")), 1);

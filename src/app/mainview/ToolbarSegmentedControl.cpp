@@ -27,6 +27,11 @@ void ToolbarSegmentedControl::localize()
         if (!toolTip.isEmpty())
             setToolTip(toolTip, i);
     }
+    // A translation may be longer than the text the segments were sized for.
+    for (QToolButton *button : std::as_const(m_buttons))
+        button->adjustSize();
+    layout()->invalidate();
+    adjustSize();
 }
 
 void ToolbarSegmentedControl::setSegmentCount(int count)

@@ -1,0 +1,257 @@
+#include "app/localizer/QXLocalizer.h"
+#include "controls/localize/QXMenu.h"
+#include "localisation/QXLocalizationDictionary.h"
+#include "platform/PanelAnswers.h"
+#include "platform/UserDefaults.h"
+#include "platform/archive/PropertyList.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ItemText
+{
+    const char *base;
+    int kind;
+    const char *en;
+    const char *de; // nullptr: no German text
+};
+
+// An editor over a private localisation document, with the interface in `language`.
+class QXLocalizerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void TearDown() override
+    {
+        delete m_localizer;
+        QXLocalizationDictionary::resetSharedLocalizationDictionaryForTesting();
+        QXLocalizationDictionary::setDocumentPathForTesting(QString());
+        UserDefaults::removeValue(QStringLiteral("AppleLanguages"));
+        PanelAnswers::clear();
+    }
+
+    QString documentPath() const { return m_dir.filePath(QStringLiteral("LocalizationDictionary.wordriftdoc")); }
+
+    void open(const QList<ItemText> &items, const QString &language = QStringLiteral("de"))
+    {
+        PlistArray array;
+        for (const ItemText &text : items) {
+            PlistDictionary item;
+            item.insert(QStringLiteral("base"), PlistValue(text.base));
+            item.insert(QStringLiteral("kind"), PlistValue(text.kind));
+            item.insert(QStringLiteral("en"), PlistValue(QString::fromUtf8(text.en)));
+            if (text.de)
+                item.insert(QStringLiteral("de"), PlistValue(QString::fromUtf8(text.de)));
+            array.append(PlistValue(item));
+        }
+        PlistDictionary root;
+        root.insert(QStringLiteral("application"), PlistValue("Kalvento"));
+        root.insert(QStringLiteral("baseItems"), PlistValue(array));
+        writeBytes(PropertyList::toXml(PlistValue(root)));
+        UserDefaults::setValue(QStringLiteral("AppleLanguages"), QStringList{language});
+        QXLocalizationDictionary::setDocumentPathForTesting(documentPath());
+        QXLocalizationDictionary::resetSharedLocalizationDictionaryForTesting();
+        m_localizer = new QXLocalizer;
+    }
+
+    void writeBytes(const QByteArray &bytes) const
+    {
+        QFile file(documentPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    PlistValue savedItem(int index) const
+    {
+        return PropertyList::fromFile(documentPath())[QStringLiteral("baseItems")].toArray().value(index);
+    }
+
+    int rowIndex(const char *base) const
+    {
+        const auto &rows = m_localizer->wordsArray();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].value(QStringLiteral("base")).toString() == QLatin1String(base))
+                return i;
+        return -1;
+    }
+
+    QStringList visibleBases() const
+    {
+        QStringList bases;
+        for (int i = 0; i < m_localizer->visibleRowCount(); ++i)
+            bases << m_localizer->visibleRow(i).value(QStringLiteral("base")).toString();
+        return bases;
+    }
+
+    template<typename T>
+    T *child(const char *name) const
+    {
+        return m_localizer->window()->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    QStringList shownSheets() const
+    {
+        QStringList texts;
+        for (QMessageBox *box : m_localizer->window()->findChildren<QMessageBox *>())
+            if (box->isVisible())
+                texts << box->informativeText();
+        return texts;
+    }
+
+    QTemporaryDir m_dir;
+    QXLocalizer *m_localizer = nullptr;
+};
+
+const QList<ItemText> kItems = {
+    {"NEW_GROUP_TITLE", 0, "New Group", "Neue Gruppe"},
+    {"GREEN_RECEIPT", 1, "Green receipt", "Grüner Beleg"},
+    {"RECEIPT_NUMBER", 1, "Receipt number", "Belegnummer"},
+    {"AUDIT_LOG", 0, "Audit log", "Prüfprotokoll"},
+    {"OK", 2, "OK", "O"},
+    {"EMPTY", 0, "Nothing yet", nullptr},
+    {"GREEN", 0, "Green", nullptr},
+};
+
+TEST_F(QXLocalizerTest, RowsComeFromTheDocumentWithTheEditedLanguagesText)
+{
+    open(kItems);
+    ASSERT_EQ(m_localizer->wordsArray().size(), 7);
+    EXPECT_EQ(m_localizer->shortLanguage(), QStringLiteral("de"));
+    EXPECT_EQ(m_localizer->language(), QStringLiteral("German"));
+    EXPECT_EQ(m_localizer->appName(), QStringLiteral("Kalvento"));
+    const auto &row = m_localizer->wordsArray().at(1);
+    EXPECT_EQ(row.value(QStringLiteral("english")).toString(), QStringLiteral("Green receipt"));
+    EXPECT_EQ(row.value(QStringLiteral("localization")).toString(), QStringLiteral("Grüner Beleg"));
+    EXPECT_EQ(row.value(QStringLiteral("kind")).toInt(), 1);
+    EXPECT_FALSE(m_localizer->wordsArray().at(5).contains(QStringLiteral("localization")));
+    EXPECT_TRUE(m_localizer->window()->windowTitle().contains(QStringLiteral("Kalvento")));
+}
+
+TEST_F(QXLocalizerTest, TwoWordsAmongSpacesFilterByBothIgnoringCaseAndAccents)
+{
+    open(kItems);
+    child<QLineEdit>("searchField")->setText(QStringLiteral("   GRUN    beleg  "));
+    EXPECT_EQ(visibleBases(), QStringList{QStringLiteral("GREEN_RECEIPT")});
+    child<QLineEdit>("searchField")->setText(QStringLiteral("green"));
+    EXPECT_EQ(visibleBases(), (QStringList{QStringLiteral("GREEN_RECEIPT"), QStringLiteral("GREEN")}));
+    child<QLineEdit>("searchField")->clear();
+    EXPECT_EQ(m_localizer->visibleRowCount(), 7);
+}
+
+TEST_F(QXLocalizerTest, ThePopupsThirdItemShowsTheRowsOfKindOne)
+{
+    open(kItems);
+    child<QComboBox>("filterPopupButton")->setCurrentIndex(2);
+    EXPECT_EQ(m_localizer->predicate(), std::optional<int>(1));
+    EXPECT_EQ(visibleBases(), (QStringList{QStringLiteral("GREEN_RECEIPT"), QStringLiteral("RECEIPT_NUMBER")}));
+    child<QLineEdit>("searchField")->setText(QStringLiteral("number"));
+    EXPECT_EQ(visibleBases(), QStringList{QStringLiteral("RECEIPT_NUMBER")});
+    // Clearing the search recomputes the kind filter from the popup.
+    child<QLineEdit>("searchField")->clear();
+    EXPECT_EQ(m_localizer->visibleRowCount(), 2);
+    child<QComboBox>("filterPopupButton")->setCurrentIndex(0);
+    EXPECT_EQ(m_localizer->predicate(), std::nullopt);
+    EXPECT_EQ(m_localizer->visibleRowCount(), 7);
+}
+
+TEST_F(QXLocalizerTest, SevenRowsWithThreeTranslatedAreAbout42PercentDone)
+{
+    // Four German texts, one of them a single character, which does not count.
+    open({kItems[0], kItems[1], kItems[2], kItems[4], kItems[5], kItems[6], {"MORE", 0, "More", nullptr}});
+    EXPECT_EQ(m_localizer->percent(), 0);
+    EXPECT_TRUE(m_localizer->calculationString().isEmpty());
+    child<QTabWidget>("tabView")->setCurrentIndex(1);
+    EXPECT_EQ(m_localizer->percent(), 42);
+    EXPECT_EQ(m_localizer->calculationString(), QStringLiteral("about 42% done"));
+}
+
+TEST_F(QXLocalizerTest, AnEmptiedTextRemovesTheLanguagesEntryAndTheKeyShowsItself)
+{
+    open(kItems);
+    m_localizer->setLocalization(rowIndex("AUDIT_LOG"), QString());
+    m_localizer->setLocalization(rowIndex("GREEN"), QStringLiteral("Grün"));
+    ASSERT_TRUE(m_localizer->saveDataForTesting());
+    EXPECT_FALSE(savedItem(3).toDictionary().contains(QStringLiteral("de")));
+    EXPECT_EQ(savedItem(3)[QStringLiteral("en")].toString(), QStringLiteral("Audit log"));
+    EXPECT_EQ(savedItem(6)[QStringLiteral("de")].toString(), QStringLiteral("Grün"));
+    EXPECT_EQ(localizedString(QStringLiteral("AUDIT_LOG")), QStringLiteral("AUDIT_LOG"));
+    EXPECT_EQ(localizedString(QStringLiteral("GREEN")), QStringLiteral("Grün"));
+    EXPECT_EQ(PropertyList::fromFile(documentPath())[QStringLiteral("application")].toString(),
+              QStringLiteral("Kalvento"));
+}
+
+TEST_F(QXLocalizerTest, ALanguageWithoutAColumnGainsOneWhereThereIsText)
+{
+    open(kItems, QStringLiteral("fr-FR"));
+    for (const auto &row : m_localizer->wordsArray())
+        EXPECT_FALSE(row.contains(QStringLiteral("localization")));
+    m_localizer->setLocalization(rowIndex("NEW_GROUP_TITLE"), QStringLiteral("Nouveau groupe"));
+    ASSERT_TRUE(m_localizer->saveData());
+    EXPECT_EQ(savedItem(0)[QStringLiteral("fr")].toString(), QStringLiteral("Nouveau groupe"));
+    EXPECT_FALSE(savedItem(1).toDictionary().contains(QStringLiteral("fr")));
+    EXPECT_EQ(savedItem(1)[QStringLiteral("de")].toString(), QStringLiteral("Grüner Beleg"));
+}
+
+TEST_F(QXLocalizerTest, ATestRelocalisesTheProgramHidesTheEditorAndSelectsTheSecondTab)
+{
+    open(kItems);
+    QXMenu menu;
+    QAction *ok = menu.addAction(QStringLiteral("OK"));
+    menu.localize();
+    EXPECT_EQ(ok->text(), QStringLiteral("O"));
+    m_localizer->showWindow();
+    m_localizer->setLocalization(rowIndex("OK"), QStringLiteral("Einverstanden"));
+    m_localizer->testAction();
+    EXPECT_EQ(ok->text(), QStringLiteral("Einverstanden"));
+    EXPECT_FALSE(m_localizer->window()->isVisible());
+    EXPECT_EQ(child<QTabWidget>("tabView")->currentIndex(), 1);
+    EXPECT_TRUE(shownSheets().isEmpty());
+}
+
+TEST_F(QXLocalizerTest, ADocumentThatNoLongerParsesKeepsItselfAndTheRunningTexts)
+{
+    open(kItems);
+    EXPECT_EQ(localizedString(QStringLiteral("AUDIT_LOG")), QStringLiteral("Prüfprotokoll"));
+    m_localizer->showWindow();
+    const QByteArray broken("<?xml version=\"1.0\"?><plist><dict><key>baseItems</key>");
+    writeBytes(broken);
+    m_localizer->setLocalization(rowIndex("AUDIT_LOG"), QStringLiteral("Protokoll"));
+    m_localizer->testAction();
+    QFile file(documentPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), broken);
+    EXPECT_EQ(localizedString(QStringLiteral("AUDIT_LOG")), QStringLiteral("Prüfprotokoll"));
+    EXPECT_TRUE(m_localizer->window()->isVisible());
+    EXPECT_EQ(shownSheets(),
+              QStringList{QStringLiteral("Could not save localization. Please contact the Velto support.")});
+}
+
+TEST_F(QXLocalizerTest, TheExportHoldsTheEditedItemsTwiceAndTheTranslatorsDetails)
+{
+    open(kItems);
+    UserDefaults::setValue(QStringLiteral("wordrifT_name"), QStringLiteral("Erika Muster"));
+    UserDefaults::removeValue(QStringLiteral("wordrifT_email"));
+    m_localizer->setLocalization(rowIndex("GREEN"), QStringLiteral("Grün"));
+    const QString target = m_dir.filePath(QStringLiteral("Kalvento Localization (de) by Erika Muster.wordriftinter"));
+    PanelAnswers::setNextSavePanelPath(target);
+    m_localizer->exportAction();
+    const PlistValue exported = PropertyList::fromFile(target);
+    ASSERT_TRUE(exported.isDictionary());
+    EXPECT_EQ(exported[QStringLiteral("application")].toString(), QStringLiteral("Kalvento"));
+    EXPECT_EQ(exported[QStringLiteral("wordrifT_name")].toString(), QStringLiteral("Erika Muster"));
+    EXPECT_FALSE(exported.toDictionary().contains(QStringLiteral("wordrifT_email")));
+    EXPECT_EQ(exported[QStringLiteral("changedLocalizationItems")], exported[QStringLiteral("baseItems")]);
+    EXPECT_EQ(exported[QStringLiteral("baseItems")].toArray().value(6)[QStringLiteral("de")].toString(),
+              QStringLiteral("Grün"));
+    UserDefaults::removeValue(QStringLiteral("wordrifT_name"));
+}
+
+} // namespace
