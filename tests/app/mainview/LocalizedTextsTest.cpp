@@ -3,6 +3,7 @@
 #include "MainViewFixture.h"
 
 #include "app/MainMenu.h"
+#include "app/localizer/QXLocalizer.h"
 #include "app/mainview/popovers/PopoverPresenter.h"
 #include "app/preferences/Preferences.h"
 #include "app/scanner/ScannerWindow.h"
@@ -296,6 +297,19 @@ TEST_P(LocalizedTextsTest, ScannerWindowShowsOnlyTableTexts)
     delete scanner;
 
     EXPECT_GT(collector.texts.size(), 10);
+    const QStringList found = faults(collector);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
+}
+
+TEST_P(LocalizedTextsTest, LocalisationEditorShowsOnlyTableTexts)
+{
+    QXLocalizer localizer;
+    localizer.loadData();
+    ASSERT_NE(localizer.window(), nullptr);
+    TextCollector collector;
+    collector.addTree(localizer.window(), QStringLiteral("localisation editor"));
+
+    EXPECT_GT(collector.texts.size(), 5);
     const QStringList found = faults(collector);
     EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }
