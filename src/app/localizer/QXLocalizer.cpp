@@ -88,6 +88,9 @@ QXLocalizer::QXLocalizer(QObject *parent)
     m_ui->tabView->setMinimumWidth(529);
     m_ui->splitView->setStretchFactor(0, 0);
     m_ui->splitView->setStretchFactor(1, 1);
+    m_ui->splitView->setSizes({430, 570});
+    m_ui->wordsTableView->setColumnWidth(0, 140);
+    m_ui->wordsTableView->setColumnWidth(1, 130);
 
     LayoutLocalizer::localizeTreeAndFollow(m_window.get());
     Localize::localizeAndFollow(this, [this] {
