@@ -3,6 +3,7 @@
 #include "MainViewFixture.h"
 
 #include "app/MainMenu.h"
+#include "app/WelcomeView.h"
 #include "app/localizer/QXLocalizer.h"
 #include "app/mainview/popovers/PopoverPresenter.h"
 #include "app/preferences/Preferences.h"
@@ -215,6 +216,9 @@ protected:
         const TableTexts table(QXLocalizationDictionary::sharedLocalizationDictionary()->localizationDictionary());
         QStringList found;
         for (const auto &[text, where] : collector.texts) {
+            // The bundle's copyright line is a name and a year.
+            if (text == WelcomeView::startupCopyright())
+                continue;
             const QString fault = table.fault(text);
             if (!fault.isEmpty())
                 found << QStringLiteral("%1: \"%2\" (%3)").arg(where, text, fault);
@@ -242,6 +246,9 @@ TEST_P(LocalizedTextsTest, MainViewSheetsAndMenusShowOnlyTableTexts)
     for (QDialog *sheet : {controller->addGroupSheet(), controller->addDocumentSheet(),
                            controller->addBatchDocumentsSheet(), controller->folderImportSheet()})
         collector.addTree(sheet, sheet ? sheet->objectName() : QString());
+
+    WelcomeView welcome;
+    collector.addTree(welcome.view(), QStringLiteral("welcome view"));
 
     QMenuBar bar;
     MainMenu menu(
