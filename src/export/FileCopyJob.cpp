@@ -28,25 +28,26 @@ std::shared_ptr<FileCopyJob> FileCopyJob::prepare(const Document &owner, const K
 
 ArchiveExport::Result FileCopyJob::check()
 {
-    m_data.reset();
+    m_record.reset();
     if (!m_recordPath || !QFileInfo::exists(*m_recordPath))
         return ArchiveExport::Result::FileNotFound;
     // The seal is tested on the very bytes that are then written.
     const std::optional<StoredFileRecord> record = StoredFileRecord::read(*m_recordPath);
     if (!record || !record->data() || record->test(m_seal, m_integrityText) != StoredFileRecord::State::Valid)
         return ArchiveExport::Result::FileCorrupted;
-    m_data = *record->data();
+    m_record = record;
     return ArchiveExport::Result::Exported;
 }
 
 bool FileCopyJob::write(const QString &path, QString *error) const
 {
-    if (!m_data || path.isEmpty() || ExportFile::isInsidePackage(path, m_packagePath)) {
+    const std::optional<QByteArray> data = m_record ? m_record->data() : std::nullopt;
+    if (!data || path.isEmpty() || ExportFile::isInsidePackage(path, m_packagePath)) {
         if (error)
             *error = QStringLiteral("Not written: \"%1\"").arg(path);
         return false;
     }
-    return ExportFile::write(path, *m_data, error);
+    return ExportFile::write(path, *data, error);
 }
 
 void FileCopyJob::tagLater(const QString &path) const

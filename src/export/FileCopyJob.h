@@ -2,6 +2,8 @@
 
 #include "export/ArchiveExport.h"
 
+#include "store/StoredFileRecord.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -45,5 +47,6 @@ private:
     QStringList m_tags;
     QString m_comment;
     bool m_writeFinderTags = true;
-    std::optional<QByteArray> m_data;
+    // The checked record; its data is a view into the record's own bytes, so the record is kept.
+    std::optional<StoredFileRecord> m_record;
 };

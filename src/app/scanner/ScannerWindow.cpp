@@ -259,7 +259,7 @@ void ScannerWindow::showCapabilities(const QString &deviceName, const ScannerCap
     fill(m_ui->modePopUp, capabilities.modes, capabilities.defaultMode);
     m_ui->resolutionPopUp->clear();
     for (int dpi : capabilities.resolutions)
-        m_ui->resolutionPopUp->addItem(QStringLiteral("%1 dpi").arg(dpi), dpi);
+        m_ui->resolutionPopUp->addItem(localizedString(QStringLiteral("SCANNER_RESOLUTION_DPI")).arg(dpi), dpi);
     m_ui->resolutionPopUp->setCurrentIndex(qMax(0, capabilities.resolutions.indexOf(capabilities.defaultResolution)));
     m_ui->pageSizePopUp->clear();
     for (const PageSizeChoice &choice : kPageSizes) {

@@ -3,9 +3,13 @@
 #include "MainViewFixture.h"
 
 #include "app/MainMenu.h"
+#include "app/WelcomeView.h"
+#include "app/localizer/QXLocalizer.h"
 #include "app/mainview/popovers/PopoverPresenter.h"
 #include "app/preferences/Preferences.h"
+#include "app/scanner/ScannerWindow.h"
 #include "controls/QXPopover.h"
+#include "import/scanner/SaneTestBackend.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/UserDefaults.h"
 
@@ -23,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -211,6 +216,9 @@ protected:
         const TableTexts table(QXLocalizationDictionary::sharedLocalizationDictionary()->localizationDictionary());
         QStringList found;
         for (const auto &[text, where] : collector.texts) {
+            // The bundle's copyright line is a name and a year.
+            if (text == WelcomeView::startupCopyright())
+                continue;
             const QString fault = table.fault(text);
             if (!fault.isEmpty())
                 found << QStringLiteral("%1: \"%2\" (%3)").arg(where, text, fault);
@@ -238,6 +246,9 @@ TEST_P(LocalizedTextsTest, MainViewSheetsAndMenusShowOnlyTableTexts)
     for (QDialog *sheet : {controller->addGroupSheet(), controller->addDocumentSheet(),
                            controller->addBatchDocumentsSheet(), controller->folderImportSheet()})
         collector.addTree(sheet, sheet ? sheet->objectName() : QString());
+
+    WelcomeView welcome;
+    collector.addTree(welcome.view(), QStringLiteral("welcome view"));
 
     QMenuBar bar;
     MainMenu menu(
@@ -276,6 +287,36 @@ TEST_P(LocalizedTextsTest, PopoversShowOnlyTableTexts)
         collector.addTree(help, QStringLiteral("help %1").arg(tag));
     }
 
+    const QStringList found = faults(collector);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
+}
+
+TEST_P(LocalizedTextsTest, ScannerWindowShowsOnlyTableTexts)
+{
+    useSaneTestBackend();
+    ScannerWindow *scanner = ScannerWindow::showScannerSheet(&archive.document);
+    ASSERT_NE(scanner, nullptr);
+    auto *sources = scanner->findChild<QComboBox *>(QStringLiteral("sourcePopUp"));
+    ASSERT_NE(sources, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sources->count() > 0; }, 20000));
+    TextCollector collector;
+    collector.addTree(scanner, QStringLiteral("scanner"));
+    delete scanner;
+
+    EXPECT_GT(collector.texts.size(), 10);
+    const QStringList found = faults(collector);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
+}
+
+TEST_P(LocalizedTextsTest, LocalisationEditorShowsOnlyTableTexts)
+{
+    QXLocalizer localizer;
+    localizer.loadData();
+    ASSERT_NE(localizer.window(), nullptr);
+    TextCollector collector;
+    collector.addTree(localizer.window(), QStringLiteral("localisation editor"));
+
+    EXPECT_GT(collector.texts.size(), 5);
     const QStringList found = faults(collector);
     EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }
