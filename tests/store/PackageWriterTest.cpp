@@ -324,8 +324,9 @@ TEST_F(ExchangeFallbackTest, ASaveOverAnExistingPackageIsWholeAfterAFailureOrACr
             PackageWriter::recoverInterruptedSave(existing);
             const Snapshot state = packageSnapshot(existing);
             EXPECT_TRUE(state == before || state == m_old) << "crash " << crash;
-            if (!crash && !written)
+            if (!crash && !written) {
                 EXPECT_EQ(state, before) << "a failed save leaves the target as it was";
+            }
             EXPECT_FALSE(QFileInfo::exists(existing + QStringLiteral(".kvtswap")));
         }
     }
