@@ -1,5 +1,7 @@
 #include "app/mainview/import/ImportController.h"
 #include "controls/BrisvelBeachBallView.h"
+#include "import/ImportQueue.h"
+#include "import/KalventoIngest.h"
 
 #include "app/Alert.h"
 #include "app/mainview/DocumentSheet.h"
@@ -8,7 +10,6 @@
 #include "app/mainview/MainViewController.h"
 #include "app/mainview/SheetWindow.h"
 #include "app/mainview/import/ImportPanels.h"
-#include "app/mainview/import/IngestRun.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Bundle.h"
 #include "platform/Dispatch.h"
@@ -188,13 +189,15 @@ void ImportController::addToGroup(const std::shared_ptr<KalventoGroup> &group,
     group->appendDocuments(documents);
 }
 
-IngestRun *ImportController::newRun(std::function<void()> onFinished)
+ImportQueue *ImportController::newRun(std::function<void()> onFinished)
 {
     if (m_run)
         m_run->deleteLater();
-    m_run = new IngestRun(archive(), this);
-    connect(m_run, &IngestRun::progress, this, [this](int done, int total) { emit importProgress(done, total); });
-    connect(m_run, &IngestRun::finished, this, std::move(onFinished));
+    Document *document = archive();
+    m_run = new ImportQueue(
+        document, KalventoIngest::optionsForPreferences(document ? document->preferences().get() : nullptr), this);
+    connect(m_run, &ImportQueue::progress, this, [this](int done, int total) { emit importProgress(done, total); });
+    connect(m_run, &ImportQueue::finished, this, std::move(onFinished));
     return m_run;
 }
 
@@ -299,7 +302,7 @@ void ImportController::importSingleFile(const QByteArray &path, Road road, const
         return;
     }
     auto storedDocument = std::make_shared<std::shared_ptr<KalventoDocument>>();
-    IngestRun *run = newRun([this, storedDocument, group, road, finishScan] {
+    ImportQueue *run = newRun([this, storedDocument, group, road, finishScan] {
         if (*storedDocument) {
             singleFileStored(*storedDocument, group, road);
         } else {
@@ -313,7 +316,7 @@ void ImportController::importSingleFile(const QByteArray &path, Road road, const
         }
         finishScan(bool(*storedDocument));
     });
-    connect(run, &IngestRun::stored, this,
+    connect(run, &ImportQueue::stored, this,
             [storedDocument](int, const std::shared_ptr<KalventoDocument> &stored) { *storedDocument = stored; });
     run->start({path}, group.get());
 }
@@ -439,12 +442,12 @@ void ImportController::collectBatch(const QList<QByteArray> &candidates, BatchRo
     }
     archive()->checkForFilesWrapper();
     QPointer<ImportController> self(this);
-    IngestRun *run = newRun([self, road] {
+    ImportQueue *run = newRun([self, road] {
         self->markChanged();
         self->saveArchive();
         dispatchAfter(0.36, self, [self, road] { self->prepareBatch(road); });
     });
-    connect(run, &IngestRun::stored, this,
+    connect(run, &ImportQueue::stored, this,
             [this](int, const std::shared_ptr<KalventoDocument> &document) { m_batch.documents.append(document); });
     run->start(files, m_batchGroup.get());
 }

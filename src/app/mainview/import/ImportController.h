@@ -11,7 +11,7 @@
 #include <memory>
 
 class Document;
-class IngestRun;
+class ImportQueue;
 class KalventoDocument;
 class KalventoGroup;
 class MainViewController;
@@ -20,7 +20,7 @@ class QWidget;
 // Every road by which files enter the archive from the main view: the one-file panel, a drop
 // on the drop zone, a finished scan, the batch panel, a drop of several files, and a folder
 // (chosen or dropped on the groups list) that becomes a group. The ingest work runs in an
-// IngestRun; this class does the steps around it in their order: the save-first rule, the
+// ImportQueue; this class does the steps around it in their order: the save-first rule, the
 // package refusal, numbering, adding to the group, saving, and the document and batch sheets.
 class ImportController : public QObject
 {
@@ -81,12 +81,12 @@ private:
     void collectBatch(const QList<QByteArray> &candidates, BatchRoad road);
     void prepareBatch(BatchRoad road);
     void createFolderGroup(const QByteArray &folder);
-    IngestRun *newRun(std::function<void()> onFinished);
+    ImportQueue *newRun(std::function<void()> onFinished);
 
     MainViewController *m_mainView;
     BatchSheet *m_batchSheet = nullptr;
     BatchState m_batch;
-    QPointer<IngestRun> m_run;
+    QPointer<ImportQueue> m_run;
     std::shared_ptr<KalventoGroup> m_batchGroup;
     std::shared_ptr<KalventoGroup> m_folderGroup;
     int m_beeps = 0;
