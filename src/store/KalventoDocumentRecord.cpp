@@ -1,6 +1,7 @@
 #include "store/KalventoDocumentRecord.h"
 
 #include "localisation/QXLocalizationDictionary.h"
+#include "platform/AtomicFile.h"
 #include "platform/Bundle.h"
 #include "platform/Dispatch.h"
 #include "platform/ExtendedAttributes.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QtDebug>
 
 namespace {
@@ -46,18 +46,6 @@ std::optional<StoredFileRecord> validRecord(const KalventoDocument &document, co
     if (!record || record->test(document.string(), owner->string()) != StoredFileRecord::State::Valid)
         return std::nullopt;
     return record;
-}
-
-bool writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 bool fileHolds(const QString &path, const QByteArray &bytes)
@@ -164,7 +152,7 @@ QUrl KalventoDocumentRecord::previewItemURL(const KalventoDocument &document)
     if (!data)
         return QUrl();
     const QString copy = CopiesFolder::copyPath(document.name(), document.extension());
-    if (copy.isEmpty() || !writeAtomically(copy, *data))
+    if (copy.isEmpty() || !AtomicFile::write(copy, *data))
         return QUrl();
     return QUrl::fromLocalFile(copy);
 }
@@ -182,7 +170,7 @@ QString KalventoDocumentRecord::fileRepresentationPath(const KalventoDocument &d
     if (copy.isEmpty())
         return QString();
     // Written whole or not at all: a torn copy would be handed out again at the next drag.
-    if (!fileHolds(copy, *data) && !writeAtomically(copy, *data))
+    if (!fileHolds(copy, *data) && !AtomicFile::write(copy, *data))
         return QString();
     const Document *owner = document.document();
     const KalventoPreferences *preferences = owner ? owner->preferences().get() : nullptr;
