@@ -36,18 +36,6 @@ QImage imageFromFile(const std::optional<QString> &path)
     return reader.read();
 }
 
-// The record at the document's path, when it is there and matches its seal.
-std::optional<StoredFileRecord> validRecord(const KalventoDocument &document, const std::optional<QString> &path)
-{
-    const Document *owner = document.document();
-    if (!owner || !path || !QFileInfo::exists(*path))
-        return std::nullopt;
-    std::optional<StoredFileRecord> record = StoredFileRecord::read(*path);
-    if (!record || record->test(document.string(), owner->string()) != StoredFileRecord::State::Valid)
-        return std::nullopt;
-    return record;
-}
-
 bool fileHolds(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo info(path);
@@ -115,19 +103,12 @@ bool KalventoDocumentRecord::isFileCorrupted(const KalventoDocument &document)
 std::optional<QByteArray> KalventoDocumentRecord::fileData(const KalventoDocument &document)
 {
     const std::optional<QString> path = packageFilePath(document, document.path());
-    if (!path)
-        return std::nullopt;
-    const std::optional<StoredFileRecord> record = StoredFileRecord::read(*path);
-    if (!record)
-        return std::nullopt;
-    const std::optional<QByteArray> data = record->data();
-    // The record's mapping ends with it: hand out bytes of their own.
-    return data ? std::optional<QByteArray>(QByteArray(data->constData(), data->size())) : std::nullopt;
+    return path ? StoredFileRecord::dataOf(*path) : std::nullopt;
 }
 
 QImage KalventoDocumentRecord::quickLook(const KalventoDocument &document)
 {
-    if (!validRecord(document, packageFilePath(document, document.path())))
+    if (isFileCorrupted(document))
         return errorImage();
     const QImage image = imageFromFile(packageFilePath(document, document.iconPath()));
     return image.isNull() ? defaultFileIcon() : image;
@@ -135,7 +116,11 @@ QImage KalventoDocumentRecord::quickLook(const KalventoDocument &document)
 
 QImage KalventoDocumentRecord::fileIcon(const KalventoDocument &document)
 {
-    const std::optional<StoredFileRecord> record = validRecord(document, packageFilePath(document, document.path()));
+    const Document *owner = document.document();
+    const std::optional<QString> path = packageFilePath(document, document.path());
+    const std::optional<StoredFileRecord> record =
+        owner && path ? StoredFileRecord::readValidWithoutData(*path, document.string(), owner->string())
+                      : std::nullopt;
     if (!record)
         return errorImage();
     const QImage image = QImage::fromData(record->fileIconData());
@@ -147,8 +132,7 @@ QUrl KalventoDocumentRecord::previewItemURL(const KalventoDocument &document)
     const std::optional<QString> recordPath = packageFilePath(document, document.path());
     if (!recordPath)
         return QUrl();
-    const std::optional<StoredFileRecord> record = StoredFileRecord::read(*recordPath);
-    const std::optional<QByteArray> data = record ? record->data() : std::nullopt;
+    const std::optional<QByteArray> data = StoredFileRecord::dataOf(*recordPath);
     if (!data)
         return QUrl();
     const QString copy = CopiesFolder::copyPath(document.name(), document.extension());
@@ -162,8 +146,7 @@ QString KalventoDocumentRecord::fileRepresentationPath(const KalventoDocument &d
     const std::optional<QString> recordPath = packageFilePath(document, document.path());
     if (!recordPath)
         return QString();
-    const std::optional<StoredFileRecord> record = StoredFileRecord::read(*recordPath);
-    const std::optional<QByteArray> data = record ? record->data() : std::nullopt;
+    const std::optional<QByteArray> data = StoredFileRecord::dataOf(*recordPath);
     if (!data)
         return QString();
     const QString copy = CopiesFolder::copyPath(document.name(), document.extension());
