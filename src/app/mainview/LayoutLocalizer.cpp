@@ -1,5 +1,6 @@
 #include "app/mainview/LayoutLocalizer.h"
 
+#include "controls/QXTextField.h"
 #include "controls/localize/Localize.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/NotificationCenter.h"
@@ -39,6 +40,9 @@ void localizeWidget(QWidget *widget)
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         if (!button->text().isEmpty() || button->property("_oldBaseString").isValid())
             button->setText(localized(button, "_oldBaseString", button->text()));
+    } else if (auto *hintField = qobject_cast<QXTextField *>(widget)) {
+        // Localises itself once it is set up, and listens on its own.
+        hintField->awakeFromNib();
     } else if (auto *field = qobject_cast<QLineEdit *>(widget)) {
         field->setPlaceholderText(localized(field, "_oldBasePlaceholderString", field->placeholderText()));
     } else if (auto *text = qobject_cast<QPlainTextEdit *>(widget)) {

@@ -1,0 +1,55 @@
+#include "controls/QXBrowserSearchFieldCell.h"
+
+#include <QAction>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+namespace {
+// A magnifier glyph in the palette's placeholder colour, for themes without "edit-find".
+QIcon magnifierIcon(const QWidget *field)
+{
+    const QIcon themed =
+        QIcon::fromTheme(QStringLiteral("edit-find-symbolic"), QIcon::fromTheme(QStringLiteral("edit-find")));
+    if (!themed.isNull())
+        return themed;
+    QPixmap glyph(32, 32);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(field->palette().color(QPalette::PlaceholderText), 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawEllipse(QRectF(5, 5, 15, 15));
+    painter.drawLine(QPointF(18, 18), QPointF(27, 27));
+    return QIcon(glyph);
+}
+} // namespace
+
+QXBrowserSearchFieldCell::QXBrowserSearchFieldCell(QWidget *parent) : QLineEdit(parent)
+{
+    setClearButtonEnabled(true);
+    resetSearchButtonCell();
+    setTextMargins(textInset, 0, 0, 0);
+}
+
+void QXBrowserSearchFieldCell::resetSearchButtonCell()
+{
+    delete m_searchButton;
+    m_searchButton = new QAction(magnifierIcon(this), QString(), this);
+    connect(m_searchButton, &QAction::triggered, this, &QXBrowserSearchFieldCell::cellClicked);
+    addAction(m_searchButton, QLineEdit::LeadingPosition);
+    // Only an image, and no pointer change: the magnifier is no button to press.
+    for (QToolButton *button : findChildren<QToolButton *>())
+        if (button->defaultAction() == m_searchButton)
+            button->setCursor(cursor());
+}
+
+QAction *QXBrowserSearchFieldCell::cancelButton() const
+{
+    // QLineEdit's own clear action, the one that isClearButtonEnabled adds.
+    return findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+}
+
+void QXBrowserSearchFieldCell::cancel()
+{
+    clear();
+}
