@@ -27,6 +27,9 @@ QIcon magnifierIcon(const QWidget *field)
 QXBrowserSearchFieldCell::QXBrowserSearchFieldCell(QWidget *parent) : QLineEdit(parent)
 {
     setClearButtonEnabled(true);
+    // Qt wires its clear button, not the action; the action is the cancel button's for everyone.
+    if (QAction *clear = cancelButton())
+        connect(clear, &QAction::triggered, this, &QXBrowserSearchFieldCell::cancel);
     resetSearchButtonCell();
     setTextMargins(textInset, 0, 0, 0);
 }
@@ -51,5 +54,8 @@ QAction *QXBrowserSearchFieldCell::cancelButton() const
 
 void QXBrowserSearchFieldCell::cancel()
 {
+    if (text().isEmpty())
+        return;
     clear();
+    emit textEdited(QString());
 }

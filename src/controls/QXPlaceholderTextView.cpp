@@ -34,7 +34,8 @@ void QXPlaceholderTextView::localize()
 
 bool QXPlaceholderTextView::isShowingPlaceholder() const
 {
-    return document()->isEmpty();
+    // A placeholder of the view's own, from its layout, is Qt's to draw instead.
+    return document()->isEmpty() && placeholderText().isEmpty();
 }
 
 void QXPlaceholderTextView::paintEvent(QPaintEvent *event)

@@ -104,6 +104,19 @@ int QXTextField::fittingWidth() const
     return fontMetrics().horizontalAdvance(shown) + chrome;
 }
 
+QSize QXTextField::sizeHint() const
+{
+    const QSize size = QLineEdit::sizeHint();
+    if (!isLabel())
+        return size;
+    return QSize(fittingWidth() + (m_showHint.isValid() ? 18 : 0), size.height());
+}
+
+QSize QXTextField::minimumSizeHint() const
+{
+    return isLabel() ? sizeHint() : QLineEdit::minimumSizeHint();
+}
+
 QRect QXTextField::tipRect(const QRect &bounds, int fittingWidth)
 {
     const int t = fittingWidth + 18;

@@ -59,6 +59,10 @@ public:
     // The HTML of a help text with the manual link after it.
     static QString helpHtml(const QString &hintKey);
 
+    // A frameless read-only field is a label: as wide as its text and, with a hint, its icon.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -66,6 +70,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    bool isLabel() const { return !hasFrame() && isReadOnly(); }
+
     QString m_hintKey;
     QVariant m_showHint;
     QVariant m_alwaysShowHint;

@@ -7,11 +7,13 @@
 #include "app/mainview/popovers/Search_Popover.h"
 #include "app/mainview/popovers/SortOrder_Popover.h"
 #include "controls/BrisvelBeachBallView.h"
+#include "controls/QXBrowserSearchFieldCell.h"
 #include "controls/QXPopover.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Workspace.h"
 #include "store/IntegrityValidation.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -332,5 +334,21 @@ TEST_F(PopoversTest, ConfirmingTheDocumentSheetResetsTheSearchAfterItsChanges)
     QApplication::processEvents();
     EXPECT_EQ(control<QLineEdit>(search, "searchField")->text(), QString());
     EXPECT_EQ(resultTitles(search).size(), 4);
+}
+} // namespace
+
+namespace {
+TEST_F(PopoversTest, SearchFieldsCancelButtonEmptiesTheSearchAndListsEverything)
+{
+    Search_Popover *search = openSearch();
+    auto *field = control<QXBrowserSearchFieldCell>(search, "searchField");
+    ASSERT_NE(field, nullptr);
+    const int everything = int(resultTitles(search).size());
+    field->setText(QStringLiteral("miete"));
+    ASSERT_EQ(resultTitles(search).size(), 1);
+    ASSERT_NE(field->cancelButton(), nullptr);
+    field->cancelButton()->trigger();
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(resultTitles(search).size(), everything);
 }
 } // namespace
