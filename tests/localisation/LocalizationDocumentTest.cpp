@@ -3,8 +3,10 @@
 
 #include "platform/Bundle.h"
 
+#include <QDirIterator>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -147,4 +149,122 @@ TEST_F(ShippedLocalizationDocument, EveryFormatHasTheSamePlaceholdersInBothLangu
     EXPECT_EQ(placeholders(QStringLiteral("%@ of %d, %.0lf%% and %1 %2")),
               (QStringList{QStringLiteral("%@"), QStringLiteral("%d"), QStringLiteral("%.0lf"), QStringLiteral("%%"),
                            QStringLiteral("%1"), QStringLiteral("%2")}));
+}
+
+namespace {
+
+// The text of a C++ string literal's body: the escapes the sources use.
+QString literalText(const QString &body)
+{
+    QString out;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body.at(i) != QLatin1Char('\\') || i + 1 >= body.size()) {
+            out += body.at(i);
+            continue;
+        }
+        const QChar next = body.at(++i);
+        if (next == QLatin1Char('u') && i + 4 < body.size()) {
+            out += QChar(body.mid(i + 1, 4).toUShort(nullptr, 16));
+            i += 4;
+        } else if (next == QLatin1Char('n')) {
+            out += QLatin1Char('\n');
+        } else {
+            out += next;
+        }
+    }
+    return out;
+}
+
+QString readSource(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QStringList filesUnder(const QString &folder, const QStringList &patterns)
+{
+    QStringList files;
+    QDirIterator it(folder, patterns, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+// Every key the sources and layouts name: the literal handed to the lookup (adjacent literals
+// joined), every upper-snake-case literal, and every text of a layout file.
+QHash<QString, QString> keysNamedBySources()
+{
+    static const QRegularExpression lookup(
+        QStringLiteral("localizedString\\(\\s*QStringLiteral\\(\\s*((?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+)\\)"));
+    static const QRegularExpression piece(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    static const QRegularExpression snake(QStringLiteral("\"([A-Z][A-Za-z0-9]*(?:_[A-Za-z0-9]+)+)\""));
+    static const QRegularExpression uiText(QStringLiteral("<string(?![^>]*notr=\"true\")[^>]*>([^<]+)</string>"));
+    // Upper-snake-case literals that name no text: layout names, environment variables,
+    // user-defaults keys.
+    static const QSet<QString> notKeys = {
+        QStringLiteral("DocumentInfo_Popover"),    QStringLiteral("Search_Popover"),
+        QStringLiteral("SortOrder_Popover"),       QStringLiteral("IK_Scanner_downloadURL"),
+        QStringLiteral("KALVENTO_BUNDLE_DIR"),     QStringLiteral("KALVENTO_HOST_NAME"),
+        QStringLiteral("KALVENTO_USER_FULL_NAME"), QStringLiteral("LC_ALL"),
+        QStringLiteral("OMP_THREAD_LIMIT"),        QStringLiteral("PRETTY_HOSTNAME"),
+        QStringLiteral("XDG_RUNTIME_DIR")};
+
+    QHash<QString, QString> keys;
+    const QString root = QStringLiteral(KALVENTO_SOURCE_DIR);
+    for (const QString &path :
+         filesUnder(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")})) {
+        const QString source = readSource(path);
+        const QString where = path.mid(root.size() + 1);
+        for (auto match = lookup.globalMatch(source); match.hasNext();) {
+            QString key;
+            for (auto part = piece.globalMatch(match.next().captured(1)); part.hasNext();)
+                key += literalText(part.next().captured(1));
+            keys.insert(key, where);
+        }
+        for (auto match = snake.globalMatch(source); match.hasNext();) {
+            const QString key = match.next().captured(1);
+            if (!notKeys.contains(key))
+                keys.insert(key, where);
+        }
+    }
+    for (const QString &path : filesUnder(root + QStringLiteral("/resources/layouts"), {QStringLiteral("*.ui")})) {
+        const QString layout = readSource(path);
+        for (auto match = uiText.globalMatch(layout); match.hasNext();) {
+            QString text = match.next().captured(1);
+            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+            if (!text.trimmed().isEmpty())
+                keys.insert(text, path.mid(root.size() + 1));
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+// A key the code or a layout names but the table lacks would show as itself, in English, in
+// the German program.
+TEST_F(ShippedLocalizationDocument, EveryKeyOfTheSourcesAndLayoutsHasTextsInBothLanguages)
+{
+    QHash<QString, KeyRow> table;
+    for (const KeyRow &row : keyRows())
+        table.insert(row.key, row);
+    const QHash<QString, QString> keys = keysNamedBySources();
+    ASSERT_GT(keys.size(), 150);
+    // Layout texts that are signs, not words.
+    static const QSet<QString> signs = {QStringLiteral("+"), QStringLiteral("–"), QStringLiteral("-"),
+                                        QStringLiteral("?"), QStringLiteral("…")};
+    QStringList missing;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        if (signs.contains(it.key()))
+            continue;
+        const KeyRow row = table.value(it.key());
+        const bool isAddress = row.kind == QLatin1String("url");
+        if (!table.contains(it.key()) || (!isAddress && (row.en.isEmpty() || row.de.isEmpty())))
+            missing << QStringLiteral("%1 (%2)").arg(it.key(), it.value());
+    }
+    missing.sort();
+    EXPECT_TRUE(missing.isEmpty()) << qPrintable(missing.join(QLatin1Char('\n')));
 }
