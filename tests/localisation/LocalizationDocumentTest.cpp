@@ -268,3 +268,75 @@ TEST_F(ShippedLocalizationDocument, EveryKeyOfTheSourcesAndLayoutsHasTextsInBoth
     missing.sort();
     EXPECT_TRUE(missing.isEmpty()) << qPrintable(missing.join(QLatin1Char('\n')));
 }
+
+// The help popovers' HTML: every text there in both languages, well formed, Latin-1 or
+// entities (the popover encodes it so), and the only link the manual's address filled in at
+// run time; the table itself names no address outside.
+TEST_F(ShippedLocalizationDocument, HelpTextsAreWellFormedHtmlInBothLanguages)
+{
+    QHash<QString, KeyRow> table;
+    for (const KeyRow &row : keyRows())
+        table.insert(row.key, row);
+    static const QRegularExpression tag(QStringLiteral("<(/?)([a-zA-Z]+)((?:\\s+[a-z]+=\"[^\"<>]*\")*)\\s*(/?)>"));
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+    static const QRegularExpression entity(QStringLiteral("&([a-zA-Z]+|#\\d+);"));
+    static const QSet<QString> allowedTags = {QStringLiteral("p"),      QStringLiteral("a"),  QStringLiteral("b"),
+                                              QStringLiteral("i"),      QStringLiteral("em"), QStringLiteral("br"),
+                                              QStringLiteral("strong"), QStringLiteral("ul"), QStringLiteral("li")};
+    static const QSet<QString> knownEntities = {
+        QStringLiteral("amp"),    QStringLiteral("lt"),    QStringLiteral("gt"),    QStringLiteral("quot"),
+        QStringLiteral("bdquo"),  QStringLiteral("ldquo"), QStringLiteral("rdquo"), QStringLiteral("ndash"),
+        QStringLiteral("hellip"), QStringLiteral("nbsp")};
+    const QStringList keys = {QStringLiteral("Info_Main"),    QStringLiteral("Info_Document"),
+                              QStringLiteral("Info_Scanner"), QStringLiteral("Info_Group"),
+                              QStringLiteral("Info_Batch"),   QStringLiteral("Info_Folder"),
+                              QStringLiteral("Info_Default"), QStringLiteral("HELP_INFO_LINK")};
+    for (const QString &key : keys) {
+        ASSERT_TRUE(table.contains(key)) << key.toStdString();
+        const KeyRow row = table.value(key);
+        EXPECT_EQ(row.kind, QStringLiteral("html")) << key.toStdString();
+        EXPECT_NE(row.en, row.de) << key.toStdString();
+        for (const QString &text : {row.en, row.de}) {
+            SCOPED_TRACE((key + QStringLiteral(": ") + text).toStdString());
+            ASSERT_FALSE(text.trimmed().isEmpty());
+            QStringList open;
+            qsizetype at = 0;
+            for (auto match = tag.globalMatch(text); match.hasNext();) {
+                const auto m = match.next();
+                EXPECT_FALSE(text.mid(at, m.capturedStart() - at).contains(QLatin1Char('<'))) << "a stray <";
+                at = m.capturedEnd();
+                const QString name = m.captured(2).toLower();
+                EXPECT_TRUE(allowedTags.contains(name)) << name.toStdString();
+                if (name == QLatin1String("br") || !m.captured(4).isEmpty())
+                    continue;
+                if (m.captured(1).isEmpty()) {
+                    open << name;
+                } else {
+                    ASSERT_FALSE(open.isEmpty()) << "closes " << name.toStdString() << " that is not open";
+                    EXPECT_EQ(open.takeLast(), name);
+                }
+            }
+            EXPECT_FALSE(text.mid(at).contains(QLatin1Char('<'))) << "a stray <";
+            EXPECT_TRUE(open.isEmpty()) << "left open: " << open.join(u',').toStdString();
+            for (const QChar c : text)
+                EXPECT_LT(c.unicode(), 0x100) << "not Latin-1: U+" << QString::number(c.unicode(), 16).toStdString();
+            for (auto match = entity.globalMatch(text); match.hasNext();) {
+                const QString name = match.next().captured(1);
+                EXPECT_TRUE(name.startsWith(u'#') || knownEntities.contains(name)) << name.toStdString();
+            }
+            for (auto match = href.globalMatch(text); match.hasNext();)
+                EXPECT_EQ(match.next().captured(1), QStringLiteral("%1")) << "an address in the table";
+        }
+    }
+    EXPECT_TRUE(table.value(QStringLiteral("HELP_INFO_LINK")).en.contains(QStringLiteral("href=\"%1\"")));
+
+    // The addresses are the firm's to set: none is shipped.
+    int addresses = 0;
+    for (const KeyRow &row : keyRows()) {
+        if (row.kind != QLatin1String("url"))
+            continue;
+        ++addresses;
+        EXPECT_TRUE(row.en.isEmpty() && row.de.isEmpty()) << row.key.toStdString();
+    }
+    EXPECT_GE(addresses, 2);
+}
