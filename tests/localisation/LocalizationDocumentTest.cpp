@@ -340,3 +340,28 @@ TEST_F(ShippedLocalizationDocument, HelpTextsAreWellFormedHtmlInBothLanguages)
     }
     EXPECT_GE(addresses, 2);
 }
+
+// The German texts speak as a German bookkeeper does, and in one set of terms: a record is a
+// "Beleg", its tags are "Schlagwörter", a file is saved with "Speichern" as Qt's own buttons say.
+TEST_F(ShippedLocalizationDocument, GermanTextsUseOneSetOfBookkeepingTerms)
+{
+    struct Term
+    {
+        const char *avoided;
+        const char *preferred;
+    };
+    const Term terms[] = {
+        {"\\bDokument(e|s|en)?\\b", "Beleg"}, {"\\b(ge)?sicher(n|t|te|ten)\\b|\\bSichern\\b", "speichern"},
+        {"\\bTags\\b", "Schlagwörter"},       {"\\bAblage\\b", "Datei"},
+        {"\\bVoucher\\b", "Beleg"},           {"\\bAudit", "Prüfprotokoll"},
+    };
+    QStringList found;
+    for (const KeyRow &row : keyRows()) {
+        for (const Term &term : terms) {
+            const QRegularExpression avoided(QString::fromUtf8(term.avoided));
+            if (avoided.match(row.de).hasMatch())
+                found << QStringLiteral("%1: \"%2\" (say %3)").arg(row.key, row.de, QString::fromUtf8(term.preferred));
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
+}
