@@ -1,13 +1,12 @@
 #pragma once
 
 #include "controls/localize/QXNibAwaking.h"
+#include "controls/localize/QXValueBinding.h"
 
 #include <QComboBox>
 #include <QPointer>
 #include <QVariantMap>
 #include <functional>
-
-class QXValueBinding;
 
 // A combo box: a text field with a list of choices to pick from.
 // Its placeholder is a localisation key ("_oldBasePlaceholderString"); its own text is data

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "controls/localize/QXNibAwaking.h"
+#include "controls/localize/QXValueBinding.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QVariantMap>
 #include <functional>
-
-class QXValueBinding;
 
 // A text field of a layout.
 // Its placeholder is a localisation key ("_oldBasePlaceholderString"); its own text is data
