@@ -24,9 +24,8 @@ QIcon magnifierIcon(const QWidget *field)
 }
 } // namespace
 
-QXBrowserSearchFieldCell::QXBrowserSearchFieldCell(QWidget *parent) : QLineEdit(parent)
+QXBrowserSearchFieldCell::QXBrowserSearchFieldCell(QWidget *parent) : QXSearchField(parent)
 {
-    setClearButtonEnabled(true);
     // Qt wires its clear button, not the action; the action is the cancel button's for everyone.
     if (QAction *clear = cancelButton())
         connect(clear, &QAction::triggered, this, &QXBrowserSearchFieldCell::cancel);

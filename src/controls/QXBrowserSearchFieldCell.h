@@ -1,14 +1,16 @@
 #pragma once
 
+#include "controls/localize/QXSearchField.h"
+
 #include <QIcon>
-#include <QLineEdit>
 
 class QAction;
 
 // A search field with an inert magnifier at its leading edge and a cancel button at its
 // trailing edge that empties the field. The text keeps 6 points clear of the magnifier.
-// "icon" and "isSelected" are free attributes for layouts; the field itself does not read them.
-class QXBrowserSearchFieldCell : public QLineEdit
+// It localises its placeholder as every search field does. "icon" and "isSelected" are free attributes for layouts; the
+// field itself does not read them.
+class QXBrowserSearchFieldCell : public QXSearchField
 {
     Q_OBJECT
     Q_PROPERTY(QIcon icon READ icon WRITE setIcon)

@@ -15,9 +15,10 @@ QString &placeholderStore()
 }
 } // namespace
 
-QXPlaceholderTextView::QXPlaceholderTextView(QWidget *parent) : QPlainTextEdit(parent)
+QXPlaceholderTextView::QXPlaceholderTextView(QWidget *parent) : QPlainTextEdit(parent) {}
+
+void QXPlaceholderTextView::awakeFromNib()
 {
-    // The placeholder is no layout text, so the view can listen from the start.
     Localize::localizeAndFollow(this, [this] { localize(); });
 }
 

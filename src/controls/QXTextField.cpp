@@ -59,9 +59,6 @@ void QXTextField::setMouseIn(bool mouseIn)
 
 void QXTextField::awakeFromNib()
 {
-    if (m_awake)
-        return;
-    m_awake = true;
     // Without a frame the field is a label on its parent's background.
     if (!hasFrame()) {
         QPalette transparentBase = palette();
@@ -88,9 +85,17 @@ void QXTextField::localize()
         m_localizedText = Localize::localizedKey(property("_oldBaseString").toString());
         setText(m_localizedText);
     }
-    const QString placeholder = Localize::localizedSlot(this, "_oldBasePlaceholderString", placeholderText());
+    const QString placeholder = Localize::localizedPlaceholder(this, placeholderText());
     if (!placeholder.isEmpty())
         setPlaceholderText(placeholder);
+}
+
+void QXTextField::bind(QObject *object, const QByteArray &property, const QVariantMap &options,
+                       std::function<void(const QVariant &)> write)
+{
+    delete m_binding;
+    m_binding = new QXValueBinding(this, object, property,
+                                   Localize::optionsWithNullPlaceholder(placeholderText(), options), std::move(write));
 }
 
 int QXTextField::fittingWidth() const

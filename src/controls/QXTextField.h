@@ -1,7 +1,13 @@
 #pragma once
 
+#include "controls/localize/QXNibAwaking.h"
+#include "controls/localize/QXValueBinding.h"
+
 #include <QLineEdit>
+#include <QPointer>
 #include <QVariant>
+#include <QVariantMap>
+#include <functional>
 
 class QXPopover;
 
@@ -14,7 +20,7 @@ class QXPopover;
 //
 // Hint fields are usually read-only labels; an editable one still takes the click for its
 // cursor.
-class QXTextField : public QLineEdit
+class QXTextField : public QLineEdit, public QXNibAwaking
 {
     Q_OBJECT
     Q_PROPERTY(QString hintKey READ hintKey WRITE setHintKey)
@@ -41,10 +47,14 @@ public:
     bool mouseIn() const { return m_mouseIn; }
     void setMouseIn(bool mouseIn);
 
-    // Once the layout has set the field up: shows the localised texts and follows the
-    // localisation editor's tests. A field with a validator keeps its texts and does not listen.
-    void awakeFromNib();
-    void localize();
+    // The layout's text and placeholder as the texts of their keys. A field with a validator
+    // keeps its texts and does not listen.
+    Q_INVOKABLE void localize();
+    // Binds the text to `property` of `object` (see QXValueBinding); the options gain the
+    // looked-up placeholder as their null placeholder, once, now.
+    void bind(QObject *object, const QByteArray &property, const QVariantMap &options = {},
+              std::function<void(const QVariant &)> write = {});
+    QXValueBinding *binding() const { return m_binding; }
 
     // The width the field needs to show its text (or its placeholder when empty).
     int fittingWidth() const;
@@ -64,6 +74,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void awakeFromNib() override;
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -79,6 +90,6 @@ private:
     QString m_anchor;
     QString m_localizedText;
     bool m_mouseIn = false;
-    bool m_awake = false;
+    QPointer<QXValueBinding> m_binding;
     bool m_localizedOnce = false;
 };

@@ -80,7 +80,7 @@ protected:
         field->setHintKey(hintKey);
         field->setProperty("showHint", true);
         field->resize(200, 22);
-        field->awakeFromNib();
+        field->wake();
         return field;
     }
 
@@ -250,7 +250,7 @@ TEST_F(QXTextFieldTest, LayoutTextsAreShownLocalisedAndFollowTheEditorsTest)
     QXTextField field;
     field.setText(QStringLiteral("Voucher No."));
     field.setPlaceholderText(QStringLiteral("Tip"));
-    field.awakeFromNib();
+    field.wake();
     EXPECT_EQ(field.text(), QStringLiteral("Belegnummer"));
     EXPECT_EQ(field.placeholderText(), QStringLiteral("Hinweis"));
     EXPECT_EQ(field.property("_oldBaseString").toString(), QStringLiteral("Voucher No."));
@@ -278,7 +278,7 @@ TEST_F(QXTextFieldTest, ATypedValueIsNeverTakenForAKey)
     for (const Case &c : cases) {
         QXTextField field;
         field.setText(QString::fromUtf8(c.layoutText));
-        field.awakeFromNib();
+        field.wake();
         field.setFocus();
         field.selectAll();
         QTest::keyClicks(&field, QString::fromUtf8(c.typed));
@@ -292,7 +292,7 @@ TEST_F(QXTextFieldTest, FieldWithAValidatorKeepsItsLayoutTexts)
     QXTextField field;
     field.setValidator(new QIntValidator(&field));
     field.setPlaceholderText(QStringLiteral("Tip"));
-    field.awakeFromNib();
+    field.wake();
     NotificationCenter::defaultCenter().post(QString::fromLatin1(Localize::testNotification));
     EXPECT_EQ(field.placeholderText(), QStringLiteral("Tip"));
     EXPECT_FALSE(field.property("_oldBasePlaceholderString").isValid());

@@ -1,7 +1,7 @@
 #include "app/mainview/LayoutLocalizer.h"
 
-#include "controls/QXTextField.h"
 #include "controls/localize/Localize.h"
+#include "controls/localize/QXNibAwaking.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/NotificationCenter.h"
 
@@ -29,8 +29,9 @@ QString localized(QWidget *widget, const char *baseKey, const QString &current)
 
 void localizeWidget(QWidget *widget)
 {
-    // Fields that show the archive's data, and texts the code sets itself.
-    if (widget->property("noLocalize").toBool())
+    // Fields that show the archive's data, texts the code sets itself, and the kit's controls,
+    // which localise themselves.
+    if (widget->property("noLocalize").toBool() || QXNibAwaking::isLocalizedByKit(widget))
         return;
     if (!widget->toolTip().isEmpty() || widget->property("_oldBaseTooltip").isValid())
         widget->setToolTip(localized(widget, "_oldBaseTooltip", widget->toolTip()));
@@ -40,9 +41,6 @@ void localizeWidget(QWidget *widget)
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         if (!button->text().isEmpty() || button->property("_oldBaseString").isValid())
             button->setText(localized(button, "_oldBaseString", button->text()));
-    } else if (auto *hintField = qobject_cast<QXTextField *>(widget)) {
-        // Localises itself once it is set up, and listens on its own.
-        hintField->awakeFromNib();
     } else if (auto *field = qobject_cast<QLineEdit *>(widget)) {
         field->setPlaceholderText(localized(field, "_oldBasePlaceholderString", field->placeholderText()));
     } else if (auto *text = qobject_cast<QPlainTextEdit *>(widget)) {
@@ -73,6 +71,7 @@ void localizeTree(QWidget *root)
 void localizeTreeAndFollow(QWidget *root)
 {
     localizeTree(root);
+    QXNibAwaking::wakeTree(root);
     NotificationCenter::defaultCenter().addObserver(root, QStringLiteral("VELTOWORDRIFTTESTNF"),
                                                     [root](const Notification &) { localizeTree(root); });
 }
