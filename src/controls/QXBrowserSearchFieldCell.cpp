@@ -1,23 +1,28 @@
 #include "controls/QXBrowserSearchFieldCell.h"
 
+#include "controls/QXImageAdditions.h"
+
 #include <QAction>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
 
 namespace {
-// A magnifier glyph in the palette's placeholder colour, for themes without "edit-find".
+// A magnifier in the palette's placeholder colour, so it shows in the light and dark look alike:
+// the theme's glyph tinted, or a drawn one for themes without "edit-find".
 QIcon magnifierIcon(const QWidget *field)
 {
+    const QColor colour = field->palette().color(QPalette::PlaceholderText);
     const QIcon themed =
         QIcon::fromTheme(QStringLiteral("edit-find-symbolic"), QIcon::fromTheme(QStringLiteral("edit-find")));
     if (!themed.isNull())
-        return themed;
+        return QIcon(QXImageAdditions::tintedImageWithColor(themed.pixmap(32, 32), colour));
     QPixmap glyph(32, 32);
     glyph.fill(Qt::transparent);
     QPainter painter(&glyph);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(field->palette().color(QPalette::PlaceholderText), 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(colour, 3.5, Qt::SolidLine, Qt::RoundCap));
     painter.drawEllipse(QRectF(5, 5, 15, 15));
     painter.drawLine(QPointF(18, 18), QPointF(27, 27));
     return QIcon(glyph);
@@ -57,4 +62,11 @@ void QXBrowserSearchFieldCell::cancel()
         return;
     clear();
     emit textEdited(QString());
+}
+
+void QXBrowserSearchFieldCell::changeEvent(QEvent *event)
+{
+    QXSearchField::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_searchButton)
+        m_searchButton->setIcon(magnifierIcon(this));
 }

@@ -36,6 +36,9 @@ public slots:
     // The magnifier's action, which does nothing.
     void cellClicked() {}
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QAction *m_searchButton = nullptr;
     QIcon m_icon;

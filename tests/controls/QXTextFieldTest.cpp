@@ -1,4 +1,5 @@
 #include "controls/QXTextField.h"
+#include "controls/QXPlaceholderTextView.h"
 #include "controls/QXPopover.h"
 #include "controls/localize/Localize.h"
 #include "localisation/QXLocalizationDictionary.h"
@@ -8,11 +9,14 @@
 #include "platform/archive/PlistValue.h"
 #include "platform/archive/PropertyList.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QFile>
 #include <QIntValidator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -32,6 +36,7 @@ protected:
                     {"OK", "Gut"},
                     {"Info_Folder", "<p>Ein überwachter Ordner wird geprüft.</p>"},
                     {"Info_Help_Demo_Hover_Label", "<p>Hilfesymbole erscheinen.</p>"},
+                    {"TEXTVIEW_PLACEHOLDER_STRING", "Hier Text eingeben"},
                     {"HELP_INFO_LINK", "<p><a href=\"https://www.example.com/manual\">Online-Handbuch</a></p>"}});
         QXLocalizationDictionary::resetSharedLocalizationDictionaryForTesting();
         Clock::setCurrent(&m_clock);
@@ -305,6 +310,67 @@ TEST_F(QXTextFieldTest, HintLabelIsAsWideAsItsTextAndIcon)
     // So the icon lands just before the right-aligned text.
     field->resize(field->sizeHint());
     EXPECT_EQ(field->tipRect().x(), 1);
+}
+
+TEST_F(QXTextFieldTest, HelpTextStaysDarkOnItsLightBubbleInTheDarkAppearance)
+{
+    auto field = hintLabel(QStringLiteral("Info_Folder"));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(dark);
+    field->show();
+    QXPopover *popover = field->showHelp();
+    QApplication::setPalette(light);
+    ASSERT_NE(popover, nullptr);
+    auto *text = popover->findChild<QTextBrowser *>(QStringLiteral("popoverTextView"));
+    ASSERT_NE(text, nullptr);
+    const QTextBlock first = text->document()->begin();
+    ASSERT_FALSE(first.text().isEmpty());
+    const QColor colour = first.begin().fragment().charFormat().foreground().color();
+    EXPECT_LT(colour.lightnessF(), 0.3) << "dark text on the light grey bubble";
+    EXPECT_EQ(first.begin().fragment().charFormat().font().family(), QStringLiteral("DovurErov-Regular"));
+}
+
+TEST_F(QXTextFieldTest, PointerOverTheFieldCountsInTheActiveWindowOnly)
+{
+    auto field = hintLabel(QStringLiteral("Info_Folder"));
+    field->show();
+    field->activateWindow();
+    QApplication::setActiveWindow(field.get());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(field.get(), &enter);
+    EXPECT_TRUE(field->mouseIn());
+    EXPECT_DOUBLE_EQ(field->hintOpacity(), 1.0);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(field.get(), &leave);
+    EXPECT_FALSE(field->mouseIn());
+    EXPECT_DOUBLE_EQ(field->hintOpacity(), 0.0);
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::sendEvent(field.get(), &enter);
+    EXPECT_FALSE(field->mouseIn()) << "a window in the background shows no hover hint";
+}
+
+using QXPlaceholderTextViewLocalisationTest = QXTextFieldTest;
+
+TEST_F(QXPlaceholderTextViewLocalisationTest, EveryViewShowsThePlaceholderRebuiltByAnyOfThem)
+{
+    QXPlaceholderTextView first;
+    QXPlaceholderTextView second;
+    first.wake();
+    EXPECT_EQ(QXPlaceholderTextView::sharedPlaceholder(), QStringLiteral("Hier Text eingeben"));
+
+    writeTexts({{"TEXTVIEW_PLACEHOLDER_STRING", "Text hier eingeben"}});
+    QXLocalizationDictionary::sharedLocalizationDictionary()->reloadLocalizationDictionary();
+    // Only the first view listens; the second draws the rebuilt text all the same.
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(Localize::testNotification));
+    EXPECT_EQ(QXPlaceholderTextView::sharedPlaceholder(), QStringLiteral("Text hier eingeben"));
+    EXPECT_TRUE(second.isShowingPlaceholder());
+    EXPECT_EQ(second.toPlainText(), QString());
 }
 
 } // namespace
