@@ -5,6 +5,7 @@
 #include "controls/QXRoundedTextFieldCell.h"
 #include "localisation/QXLocalizationDictionary.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -225,6 +226,23 @@ TEST(QXAutocompleteComboBox, TypedTextStaysExactlyAsTyped)
     QTest::keyClicks(box.lineEdit(), QStringLiteral("q"));
     EXPECT_EQ(box.currentText(), QStringLiteral("ABq"));
     EXPECT_TRUE(box.filteredItems().isEmpty());
+}
+
+TEST(QXAutocompleteComboBox, ChoosingAnItemFromTheListTakesItsText)
+{
+    QXAutocompleteComboBox box;
+    box.addItems({QStringLiteral("Rechnung"), QStringLiteral("Rechnungen"), QStringLiteral("Quittung")});
+    box.show();
+    box.setObjectValue(QStringLiteral("re"));
+    ASSERT_EQ(box.count(), 2);
+    box.showPopup();
+    QAbstractItemView *list = box.view();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(box.currentText(), QStringLiteral("Rechnungen"));
+    EXPECT_EQ(box.filteredItems(), QStringList{QStringLiteral("Rechnungen")});
+    box.setObjectValue(QString());
+    EXPECT_EQ(box.count(), 3);
 }
 
 } // namespace
