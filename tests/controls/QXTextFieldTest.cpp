@@ -355,6 +355,23 @@ TEST_F(QXTextFieldTest, PointerOverTheFieldCountsInTheActiveWindowOnly)
     EXPECT_FALSE(field->mouseIn()) << "a window in the background shows no hover hint";
 }
 
+TEST_F(QXTextFieldTest, ABindingShowsTheLocalisedPlaceholderWhileTheValueIsMissing)
+{
+    QObject model;
+    model.setProperty("slip", QVariant());
+    QXTextField field;
+    field.setPlaceholderText(QStringLiteral("Tip"));
+    field.wake();
+    field.bind(&model, "slip");
+    ASSERT_NE(field.binding(), nullptr);
+    EXPECT_EQ(field.binding()->nullPlaceholder(), QStringLiteral("Hinweis"));
+
+    QXTextField plain;
+    plain.bind(&model, "slip", {{QStringLiteral("other"), 1}});
+    EXPECT_EQ(plain.binding()->options(), (QVariantMap{{QStringLiteral("other"), 1}}))
+        << "no placeholder, options as given";
+}
+
 using QXPlaceholderTextViewLocalisationTest = QXTextFieldTest;
 
 TEST_F(QXPlaceholderTextViewLocalisationTest, EveryViewShowsThePlaceholderRebuiltByAnyOfThem)
