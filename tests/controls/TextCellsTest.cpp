@@ -41,6 +41,7 @@ TEST(QXPlaceholderTextView, PlaceholderShowsOnlyWhileEmptyAndIsNeverTheText)
 {
     QXPlaceholderTextView view;
     view.resize(240, 70);
+    view.wake();
     EXPECT_EQ(QXPlaceholderTextView::sharedPlaceholder(),
               localizedString(QStringLiteral("TEXTVIEW_PLACEHOLDER_STRING")));
     EXPECT_TRUE(view.isShowingPlaceholder());
