@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AppDelegate.h"
+#include "app/DesktopAppearance.h"
 #include "app/DocumentWindowController.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
@@ -51,6 +52,8 @@ int kalventoMain(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("kalvento"));
     QApplication::setWindowIcon(QIcon(Bundle::resourcePath(QStringLiteral("images/kalvento.png"))));
     FileType::prepareIconTheme();
+    DesktopAppearance appearance;
+    appearance.start();
     // Closing the last archive window leaves the program running unless both hidden settings
     // say otherwise; the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);
