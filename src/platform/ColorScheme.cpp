@@ -62,8 +62,11 @@ ColorScheme::Preference ColorScheme::preferenceFromGtkTheme(const QString &theme
     const QString name = theme.trimmed();
     if (name.isEmpty())
         return Preference::NoPreference;
-    return name.endsWith(QLatin1String(":dark"), Qt::CaseInsensitive) ? Preference::PreferDark
-                                                                      : Preference::PreferLight;
+    // "Theme:variant", or a theme that is dark by name ("Adwaita-dark").
+    const QString variant = name.section(QLatin1Char(':'), 1);
+    const bool dark = variant.isEmpty() ? name.endsWith(QLatin1String("-dark"), Qt::CaseInsensitive)
+                                        : variant.compare(QLatin1String("dark"), Qt::CaseInsensitive) == 0;
+    return dark ? Preference::PreferDark : Preference::PreferLight;
 }
 
 ColorScheme::Preference ColorScheme::desktopPreference()

@@ -7,7 +7,7 @@
 // The desktop's choice between a light and a dark look, as freedesktop desktops publish it:
 // the setting "color-scheme" of "org.freedesktop.appearance" in the desktop portal
 // (0 no preference, 1 prefer dark, 2 prefer light). Without a portal that answers, a GTK
-// theme variant named in GTK_THEME ("Adwaita:dark") is taken as the choice.
+// theme named in GTK_THEME ("Adwaita:dark", "Adwaita-dark") is taken as the choice.
 class ColorScheme : public QObject
 {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     // The portal's answer, whose value may come wrapped in one or more variants; anything
     // that is not 0, 1 or 2 is no preference.
     static Preference preferenceFromPortalValue(const QVariant &value);
-    // "name:dark" prefers dark, "name:light" or any other name prefers light, unset nothing.
+    // "name:dark" or "name-dark" prefers dark, any other theme light, unset nothing.
     static Preference preferenceFromGtkTheme(const QString &theme);
 
 signals:
