@@ -3,6 +3,20 @@
 #include "controls/Appearance.h"
 
 #include <QApplication>
+#include <QWidget>
+
+namespace {
+
+// Widgets under a style sheet keep the palette they were polished with; polishing them again
+// lets them follow the new one.
+void repolishStyleSheets()
+{
+    for (QWidget *widget : QApplication::allWidgets())
+        if (!widget->styleSheet().isEmpty())
+            widget->setStyleSheet(widget->styleSheet());
+}
+
+} // namespace
 
 DesktopAppearance::DesktopAppearance(QObject *parent) : QObject(parent), m_platformPalette(QApplication::palette()) {}
 
@@ -22,8 +36,10 @@ void DesktopAppearance::apply(ColorScheme::Preference preference)
         m_platformPalette = QApplication::palette();
         QApplication::setPalette(Appearance::darkPalette());
         m_usesDarkPalette = true;
+        repolishStyleSheets();
     } else if (!wantsDark && m_usesDarkPalette) {
         QApplication::setPalette(m_platformPalette);
         m_usesDarkPalette = false;
+        repolishStyleSheets();
     }
 }

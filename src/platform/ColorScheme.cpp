@@ -44,6 +44,8 @@ std::optional<ColorScheme::Preference> portalPreference()
 
 ColorScheme::ColorScheme(QObject *parent) : QObject(parent)
 {
+    // The slot's argument type must be known by name before the bus can match the signal.
+    qRegisterMetaType<QDBusVariant>();
     QDBusConnection::sessionBus().connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
                                           SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
 }

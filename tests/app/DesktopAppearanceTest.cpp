@@ -2,6 +2,7 @@
 #include "controls/Appearance.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +55,22 @@ TEST_F(DesktopAppearanceTest, APaletteThatIsDarkAlreadyIsLeftAlone)
     EXPECT_TRUE(sameColours(QApplication::palette(), themed));
     appearance.apply(ColorScheme::Preference::PreferLight);
     EXPECT_TRUE(sameColours(QApplication::palette(), themed)) << "only its own change is ever undone";
+}
+
+TEST_F(DesktopAppearanceTest, ControlsUnderAStyleSheetFollowTheChange)
+{
+    QWidget header;
+    header.setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    auto *button = new QPushButton(QStringLiteral("OK"), &header);
+    header.show();
+    QApplication::processEvents();
+    DesktopAppearance appearance;
+    appearance.apply(ColorScheme::Preference::PreferDark);
+    QApplication::processEvents();
+    EXPECT_EQ(button->palette().color(QPalette::Button), Appearance::darkPalette().color(QPalette::Button));
+    appearance.apply(ColorScheme::Preference::PreferLight);
+    QApplication::processEvents();
+    EXPECT_EQ(button->palette().color(QPalette::Button), m_original.color(QPalette::Button));
 }
 
 } // namespace
