@@ -36,6 +36,9 @@ std::optional<ColorScheme::Preference> portalPreference()
         const QDBusMessage reply = bus.call(call, QDBus::Block, kPortalTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
             return ColorScheme::preferenceFromPortalValue(reply.arguments().constFirst());
+        // No portal, or one that does not answer: asking again would only wait again.
+        if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+            break;
     }
     return std::nullopt;
 }
