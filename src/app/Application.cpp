@@ -8,6 +8,8 @@
 #include "app/Updater.h"
 #include "app/scanner/ScannerWindow.h"
 #include "import/preview/FileType.h"
+#include "localisation/QXLocalizationDictionary.h"
+#include "localisation/QtTranslations.h"
 #include "platform/Bundle.h"
 #include "platform/BundleFonts.h"
 #include "platform/ProcessInfo.h"
@@ -52,6 +54,9 @@ int kalventoMain(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("kalvento"));
     QApplication::setWindowIcon(QIcon(Bundle::resourcePath(QStringLiteral("images/kalvento.png"))));
     FileType::prepareIconTheme();
+    // Qt's own buttons and dialogs speak the language of the table (after the names above,
+    // which tell the user defaults where they live).
+    QtTranslations::install(QXLocalizationDictionary::sharedLocalizationDictionary()->language());
     DesktopAppearance appearance;
     appearance.start();
     // Closing the last archive window leaves the program running unless both hidden settings

@@ -1,8 +1,8 @@
 #include "app/QXZelvarViewController.h"
 
-#include "app/mainview/ToolbarSegmentedControl.h"
 #include "controls/QXAnimationGroup.h"
 #include "controls/ViewTransition.h"
+#include "controls/localize/QXSegmentedControl.h"
 #include "platform/Dispatch.h"
 #include "store/Document.h"
 
@@ -86,14 +86,14 @@ void QXZelvarViewController::setupToolbar()
         m_backSegment->setLabel(m_backActionTitle, 0);
         m_backSegment->setToolTip(m_backActionTooltip, 0);
     }
-    const auto wire = [this](ToolbarSegmentedControl *segment, void (QXZelvarViewController::*action)(int)) {
+    const auto wire = [this](QXSegmentedControl *segment, void (QXZelvarViewController::*action)(int)) {
         if (!segment)
             return;
         segment->setSegmentCount(2);
         segment->setTag(0, 0);
         segment->setTag(1, 1);
-        disconnect(segment, &ToolbarSegmentedControl::segmentActivated, this, nullptr);
-        connect(segment, &ToolbarSegmentedControl::segmentActivated, this,
+        disconnect(segment, &QXSegmentedControl::segmentActivated, this, nullptr);
+        connect(segment, &QXSegmentedControl::segmentActivated, this,
                 [this, action](int tag) { (this->*action)(tag); });
     };
     wire(m_toolbarActionSegment, &QXZelvarViewController::toolbarActionSegmentAction);

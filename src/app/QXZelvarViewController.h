@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/mainview/ToolbarSegmentedControl.h"
 #include "controls/QXDragAndDropView.h"
+#include "controls/localize/QXSegmentedControl.h"
 
 #include <QLineEdit>
 #include <QObject>
@@ -38,12 +38,12 @@ public:
     QString backActionTooltip() const { return m_backActionTooltip; }
     void setBackActionTooltip(const QString &tooltip) { m_backActionTooltip = tooltip; }
 
-    ToolbarSegmentedControl *backSegment() const { return m_backSegment; }
-    void setBackSegment(ToolbarSegmentedControl *segment) { m_backSegment = segment; }
-    ToolbarSegmentedControl *toolbarHelpSegment() const { return m_toolbarHelpSegment; }
-    void setToolbarHelpSegment(ToolbarSegmentedControl *segment) { m_toolbarHelpSegment = segment; }
-    ToolbarSegmentedControl *toolbarActionSegment() const { return m_toolbarActionSegment; }
-    void setToolbarActionSegment(ToolbarSegmentedControl *segment) { m_toolbarActionSegment = segment; }
+    QXSegmentedControl *backSegment() const { return m_backSegment; }
+    void setBackSegment(QXSegmentedControl *segment) { m_backSegment = segment; }
+    QXSegmentedControl *toolbarHelpSegment() const { return m_toolbarHelpSegment; }
+    void setToolbarHelpSegment(QXSegmentedControl *segment) { m_toolbarHelpSegment = segment; }
+    QXSegmentedControl *toolbarActionSegment() const { return m_toolbarActionSegment; }
+    void setToolbarActionSegment(QXSegmentedControl *segment) { m_toolbarActionSegment = segment; }
     QLineEdit *searchField() const { return m_searchField; }
     void setSearchField(QLineEdit *field) { m_searchField = field; }
     // Holds the keyboard focus until the search field takes it.
@@ -77,9 +77,9 @@ private:
     QString m_viewTitle;
     QString m_backActionTitle;
     QString m_backActionTooltip;
-    QPointer<ToolbarSegmentedControl> m_backSegment;
-    QPointer<ToolbarSegmentedControl> m_toolbarHelpSegment;
-    QPointer<ToolbarSegmentedControl> m_toolbarActionSegment;
+    QPointer<QXSegmentedControl> m_backSegment;
+    QPointer<QXSegmentedControl> m_toolbarHelpSegment;
+    QPointer<QXSegmentedControl> m_toolbarActionSegment;
     QPointer<QLineEdit> m_searchField;
     QPointer<QWidget> m_responderImageView;
 };

@@ -3,7 +3,7 @@
 
 #include "app/QXZelvarViewController.h"
 #include "app/ZelvarWebsite.h"
-#include "app/mainview/ToolbarSegmentedControl.h"
+#include "controls/localize/QXSegmentedControl.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -71,9 +71,9 @@ protected:
         auto *search = new QLineEdit(QStringLiteral("Belege"), view);
         search->setReadOnly(true);
         search->setFocusPolicy(Qt::NoFocus);
-        auto *back = new ToolbarSegmentedControl(view);
-        auto *action = new ToolbarSegmentedControl(view);
-        auto *help = new ToolbarSegmentedControl(view);
+        auto *back = new QXSegmentedControl(view);
+        auto *action = new QXSegmentedControl(view);
+        auto *help = new QXSegmentedControl(view);
         for (QWidget *widget : std::initializer_list<QWidget *>{responder, search, back, action, help})
             layout->addWidget(widget);
         setResponderImageView(responder);
@@ -164,7 +164,7 @@ TEST_F(ZelvarViewControllerTest, TheToolbarGetsItsBackLabelAndTwoTaggedSegmentsE
     m_controller.setupToolbar(); // wired once, however often
     EXPECT_EQ(m_controller.backSegment()->labelForSegment(0), QStringLiteral("Back"));
     EXPECT_EQ(m_controller.backSegment()->buttonForSegment(0)->toolTip(), QStringLiteral("Back to the archive"));
-    for (ToolbarSegmentedControl *segment : {m_controller.toolbarActionSegment(), m_controller.toolbarHelpSegment()}) {
+    for (QXSegmentedControl *segment : {m_controller.toolbarActionSegment(), m_controller.toolbarHelpSegment()}) {
         ASSERT_EQ(segment->segmentCount(), 2);
         EXPECT_EQ(segment->tagForSegment(0), 0);
         EXPECT_EQ(segment->tagForSegment(1), 1);
