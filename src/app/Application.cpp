@@ -7,6 +7,7 @@
 #include "app/TerminationSignals.h"
 #include "app/Updater.h"
 #include "app/scanner/ScannerWindow.h"
+#include "controls/DarkFieldFrameStyle.h"
 #include "import/preview/FileType.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "localisation/QtTranslations.h"
@@ -57,6 +58,8 @@ int kalventoMain(int argc, char *argv[])
     // Qt's own buttons and dialogs speak the language of the table (after the names above,
     // which tell the user defaults where they live).
     QtTranslations::install(QXLocalizationDictionary::sharedLocalizationDictionary()->language());
+    // Text fields keep a visible edge on the dark control background.
+    QApplication::setStyle(new DarkFieldFrameStyle);
     DesktopAppearance appearance;
     appearance.start();
     // Closing the last archive window leaves the program running unless both hidden settings
