@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QStyle>
 #include <QUrl>
 
 void ProgramEntry::prepareLaunch()
@@ -58,8 +59,10 @@ int kalventoMain(int argc, char *argv[])
     // Qt's own buttons and dialogs speak the language of the table (after the names above,
     // which tell the user defaults where they live).
     QtTranslations::install(QXLocalizationDictionary::sharedLocalizationDictionary()->language());
-    // Text fields keep a visible edge on the dark control background.
-    QApplication::setStyle(new DarkFieldFrameStyle);
+    // With Qt's own style, text fields keep a visible edge on the dark control background; a
+    // style chosen by the desktop or the user draws its frames as it likes.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+        QApplication::setStyle(new DarkFieldFrameStyle(QStringLiteral("fusion")));
     DesktopAppearance appearance;
     appearance.start();
     // Closing the last archive window leaves the program running unless both hidden settings
