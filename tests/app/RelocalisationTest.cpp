@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/QXWindow.h"
-#include "app/mainview/ToolbarSegmentedControl.h"
+#include "controls/localize/QXSegmentedControl.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/NotificationCenter.h"
 #include "platform/archive/PropertyList.h"
@@ -110,7 +110,7 @@ TEST_F(RelocalisationTest, EveryVisibleControlOfAnArchiveWindowShowsTheNewTextAf
         else if (auto *box = qobject_cast<QGroupBox *>(widget))
             expectSlot(box, "_oldBaseString", box->title());
         expectSlot(widget, "_oldBaseTooltip", widget->toolTip());
-        if (auto *segments = qobject_cast<ToolbarSegmentedControl *>(widget)) {
+        if (auto *segments = qobject_cast<QXSegmentedControl *>(widget)) {
             for (int i = 0; i < segments->segmentCount(); ++i)
                 expectSlot(segments, QByteArray("_oldBaseLabel_" + QByteArray::number(i)).constData(),
                            segments->labelForSegment(i));

@@ -29,7 +29,7 @@ const QString kLocalization = QStringLiteral("localization");
 struct TranslatorField
 {
     const char *defaultsKey;
-    QLineEdit *Ui::QXLocalizer::*field;
+    QXPlaceholderTextField *Ui::QXLocalizer::*field;
 };
 const TranslatorField kTranslatorFields[] = {{"wordrifT_name", &Ui::QXLocalizer::nameField},
                                              {"wordrifT_email", &Ui::QXLocalizer::emailField},
