@@ -97,6 +97,7 @@ protected:
         for (const QString &data : dataShown)
             table.allowData(data);
         QStringList found;
+        // KALVENTO_DUMP_TEXTS=1 lists every text walked, for reading the German as a whole.
         if (qEnvironmentVariableIsSet("KALVENTO_DUMP_TEXTS"))
             for (const auto &[text, where] : collector.texts)
                 qInfo("%s: %s", qPrintable(where), qPrintable(text));
