@@ -375,3 +375,19 @@ TEST_F(ShippedLocalizationDocument, GermanTextsUseOneSetOfBookkeepingTerms)
     }
     EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }
+
+// "HELP_INFO_LINK" holds "%1" where the manual's address goes: shown as it stands it would be a
+// dead link, so every help text takes it from WebAddress::helpInfoLink().
+TEST_F(ShippedLocalizationDocument, OnlyTheWebAddressHelperLooksUpTheManualLink)
+{
+    const QString root = QStringLiteral(KALVENTO_SOURCE_DIR);
+    QStringList found;
+    for (const QString &path :
+         filesUnder(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")})) {
+        if (path.contains(QLatin1String("/localisation/WebAddress.")))
+            continue;
+        if (readSource(path).contains(QLatin1String("\"HELP_INFO_LINK\"")))
+            found << path.mid(root.size() + 1);
+    }
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
+}
