@@ -6,6 +6,7 @@
 #include "controls/lists/QXListImages.h"
 #include "controls/localize/Localize.h"
 #include "localisation/QXLocalizationDictionary.h"
+#include "localisation/WebAddress.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -194,8 +195,7 @@ QString QXTextField::helpHtml(const QString &hintKey)
 {
     const QString head = QStringLiteral("<head><style type=\"text/css\">body {background-color: transparent;font-size: "
                                         "12px;color: #424242;}</style></head><body>");
-    return QStringLiteral("%1 %2 %3 <body>")
-        .arg(head, localizedString(hintKey), localizedString(QStringLiteral("HELP_INFO_LINK")));
+    return QStringLiteral("%1 %2 %3 <body>").arg(head, localizedString(hintKey), WebAddress::helpInfoLink());
 }
 
 QXPopover *QXTextField::showHelp()

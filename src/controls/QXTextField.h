@@ -66,7 +66,7 @@ public:
 
     // The help popover for a click; null when there is no help to show.
     QXPopover *showHelp();
-    // The HTML of a help text with the manual link after it.
+    // The HTML of a help text with the manual link after it (none while no manual address is set).
     static QString helpHtml(const QString &hintKey);
 
     // A frameless read-only field is a label: as wide as its text and, with a hint, its icon.

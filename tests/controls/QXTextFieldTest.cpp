@@ -37,9 +37,10 @@ protected:
                     {"Info_Folder", "<p>Ein überwachter Ordner wird geprüft.</p>"},
                     {"Info_Help_Demo_Hover_Label", "<p>Hilfesymbole erscheinen.</p>"},
                     {"TEXTVIEW_PLACEHOLDER_STRING", "Hier Text eingeben"},
-                    {"HELP_INFO_LINK", "<p><a href=\"https://www.example.com/manual\">Online-Handbuch</a></p>"}});
+                    {"HELP_INFO_LINK", "<p><a href=\"%1\">Online-Handbuch</a></p>"}});
         QXLocalizationDictionary::resetSharedLocalizationDictionaryForTesting();
         Clock::setCurrent(&m_clock);
+        UserDefaults::setValue(QStringLiteral("KALVENTO_MANUAL_URL"), QStringLiteral("https://www.example.com/manual"));
     }
     void TearDown() override
     {
@@ -48,6 +49,7 @@ protected:
                 widget->close();
         Clock::setCurrent(nullptr);
         UserDefaults::removeValue(QStringLiteral("prefs_DisableHelpLinks"));
+        UserDefaults::removeValue(QStringLiteral("KALVENTO_MANUAL_URL"));
         QXLocalizationDictionary::resetSharedLocalizationDictionaryForTesting();
         QXLocalizationDictionary::setDocumentPathForTesting(QString());
         UserDefaults::removeValue(QStringLiteral("AppleLanguages"));
@@ -188,6 +190,16 @@ TEST_F(QXTextFieldTest, ClickShowsTheLocalisedHelpTextWithTheManualLinkBelowTheI
     EXPECT_EQ(popover->contentSize().width(), int(QXTextField::helpMaxWidth) + 30);
     // A read-only hint label takes no selection from the click.
     EXPECT_FALSE(field->hasSelectedText());
+}
+
+TEST_F(QXTextFieldTest, HelpShowsNoDeadLinkWhileNoManualAddressIsSet)
+{
+    EXPECT_TRUE(QXTextField::helpHtml(QStringLiteral("Info_Folder"))
+                    .contains(QStringLiteral("https://www.example.com/manual")));
+    UserDefaults::removeValue(QStringLiteral("KALVENTO_MANUAL_URL"));
+    const QString html = QXTextField::helpHtml(QStringLiteral("Info_Folder"));
+    EXPECT_TRUE(html.contains(QStringLiteral("Ein überwachter Ordner wird geprüft.")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<a "))) << qPrintable(html);
 }
 
 TEST_F(QXTextFieldTest, ClickShowsNothingWithoutAHintKeyOrWithHelpLinksOff)

@@ -9,6 +9,7 @@
 #include "app/preferences/SavingPreferencesPage.h"
 #include "app/preferences/TagsPreferencesPage.h"
 #include "app/preferences/VoucherPreferencesPage.h"
+#include "controls/Appearance.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "store/Document.h"
 #include "store/KalventoContainer.h"
@@ -86,10 +87,7 @@ QPlainTextEdit *Preferences::containerDescriptionTextField() const
 
 void Preferences::awakeFromNib()
 {
-    QPalette palette = m_window->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Base));
-    m_window->setPalette(palette);
-    m_window->setAutoFillBackground(true);
+    Appearance::useControlBackgroundForWindow(m_window);
     // The disabled page button is the chosen one: it is drawn filled, never dimmed.
     m_ui->prefButtonBar->setStyleSheet(
         QStringLiteral("QPushButton { padding: 4px 8px; border: none; border-radius: 5px; }"
