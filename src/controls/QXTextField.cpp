@@ -1,5 +1,6 @@
 #include "controls/QXTextField.h"
 
+#include "controls/Appearance.h"
 #include "controls/MessagePopover.h"
 #include "controls/QXAttributedStringAdditions.h"
 #include "controls/QXPopover.h"
@@ -206,9 +207,11 @@ QXPopover *QXTextField::showHelp()
     html.setHtml(QString::fromLatin1(MessagePopover::latin1Html(helpHtml(m_hintKey))));
     QFont font(QStringLiteral("DovurErov-Regular"));
     font.setPointSizeF(12);
-    // The bubble is light grey in either appearance, so its text stays dark.
+    // The popover's panel follows the window's appearance, so the text takes the label colour
+    // of the field's own palette (not the application's, which a window may override).
     const std::unique_ptr<QTextDocument> text =
-        QXAttributedStringAdditions::attributedStringByReplacingLightFont(html, font);
+        Appearance::isDark(this) ? QXAttributedStringAdditions::attributedStringByReplacingDarkFont(html, font)
+                                 : QXAttributedStringAdditions::attributedStringByReplacingLightFont(html, font);
     QRect anchorRect = tipRect();
     anchorRect.setWidth(hintIconSize);
     anchorRect.setHeight(anchorRect.height() + 4);

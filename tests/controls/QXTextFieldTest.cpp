@@ -324,25 +324,38 @@ TEST_F(QXTextFieldTest, HintLabelIsAsWideAsItsTextAndIcon)
     EXPECT_EQ(field->tipRect().x(), 1);
 }
 
-TEST_F(QXTextFieldTest, HelpTextStaysDarkOnItsLightBubbleInTheDarkAppearance)
+TEST_F(QXTextFieldTest, HelpTextTakesTheLabelColourOfTheFieldsAppearance)
 {
-    auto field = hintLabel(QStringLiteral("Info_Folder"));
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(40, 40, 40));
     dark.setColor(QPalette::WindowText, Qt::white);
     const QPalette light = QApplication::palette();
-    QApplication::setPalette(dark);
-    field->show();
-    QXPopover *popover = field->showHelp();
+    for (const bool isDark : {false, true}) {
+        // The desktop's look is the application's palette, which the popover's window takes too.
+        QApplication::setPalette(isDark ? dark : light);
+        QWidget window;
+        auto field = hintLabel(QStringLiteral("Info_Folder"));
+        field->setParent(&window);
+        window.show();
+        QXPopover *popover = field->showHelp();
+        ASSERT_NE(popover, nullptr);
+        // The panel behind the text is the window's colour of that appearance.
+        EXPECT_EQ(popover->palette().color(QPalette::Window).lightnessF() < 0.5, isDark);
+        auto *text = popover->findChild<QTextBrowser *>(QStringLiteral("popoverTextView"));
+        ASSERT_NE(text, nullptr);
+        const QTextBlock first = text->document()->begin();
+        ASSERT_FALSE(first.text().isEmpty());
+        const QTextCharFormat format = first.begin().fragment().charFormat();
+        const double lightness = format.foreground().color().lightnessF();
+        if (isDark)
+            EXPECT_GT(lightness, 0.7) << "light text on the dark panel";
+        else
+            EXPECT_LT(lightness, 0.3) << "dark text on the light panel";
+        EXPECT_EQ(format.font().family(), QStringLiteral("DovurErov-Regular"));
+        popover->close();
+        field->setParent(nullptr);
+    }
     QApplication::setPalette(light);
-    ASSERT_NE(popover, nullptr);
-    auto *text = popover->findChild<QTextBrowser *>(QStringLiteral("popoverTextView"));
-    ASSERT_NE(text, nullptr);
-    const QTextBlock first = text->document()->begin();
-    ASSERT_FALSE(first.text().isEmpty());
-    const QColor colour = first.begin().fragment().charFormat().foreground().color();
-    EXPECT_LT(colour.lightnessF(), 0.3) << "dark text on the light grey bubble";
-    EXPECT_EQ(first.begin().fragment().charFormat().font().family(), QStringLiteral("DovurErov-Regular"));
 }
 
 TEST_F(QXTextFieldTest, PointerOverTheFieldCountsInTheActiveWindowOnly)
