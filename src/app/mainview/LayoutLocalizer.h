@@ -8,6 +8,7 @@ class QWidget;
 // Widgets with the property "noLocalize" set show data, not keys, and are left alone.
 namespace LayoutLocalizer {
 void localizeTree(QWidget *root);
-// localizeTree now and after every "VELTOWORDRIFTTESTNF" while `root` lives.
+// Wakes the kit's controls of a layout that has loaded (NibLoading), then localizeTree now
+// and after every "VELTOWORDRIFTTESTNF" while `root` lives.
 void localizeTreeAndFollow(QWidget *root);
 } // namespace LayoutLocalizer
