@@ -1,5 +1,6 @@
 #include "store/StoredFileRecord.h"
 
+#include "platform/archive/KeyedArchiveFile.h"
 #include "platform/archive/KeyedUnarchiver.h"
 #include "store/Seal.h"
 
@@ -50,6 +51,20 @@ StoredFileRecord::State StoredFileRecord::test(const std::optional<QString> &pat
 {
     if (!path || !QFileInfo::exists(*path))
         return State::Missing;
+    KeyedArchiveFile file;
+    switch (file.open(*path, QLatin1StringView("data"))) {
+    case KeyedArchiveFile::Status::Unreadable:
+        return State::Unreadable;
+    case KeyedArchiveFile::Status::Ready: {
+        Md5Digest digest;
+        if (!file.readData([&digest](const char *bytes, qsizetype size) { digest.add(bytes, size); }))
+            return State::Unreadable; // the file shrank, grew or failed while it was read
+        const std::optional<QString> seal = Seal::sealOfDigest(digest.hexText(), integrityText);
+        return !storedSeal.isEmpty() && seal && *seal == storedSeal ? State::Valid : State::Altered;
+    }
+    case KeyedArchiveFile::Status::NotInPlace:
+        break;
+    }
     const std::optional<StoredFileRecord> record = read(*path);
     if (!record)
         return State::Unreadable;

@@ -621,6 +621,13 @@ PlistValue KeyedUnarchiver::unarchiveObjectWithData(const QByteArray &data, cons
     return unarchiver.unarchive();
 }
 
+PlistValue KeyedUnarchiver::unarchiveObjectWithBytes(const char *data, qsizetype size,
+                                                     std::shared_ptr<const void> owner, const ClassMap &classMap)
+{
+    Private unarchiver(data, size, std::move(owner), classMap);
+    return unarchiver.unarchive();
+}
+
 PlistValue KeyedUnarchiver::unarchiveObjectWithFile(const QString &path, const ClassMap &classMap)
 {
     // Only regular files: opening a FIFO or device planted in a package could block or never end.
