@@ -54,6 +54,8 @@ public:
     virtual QColor imageTint(const QWidget *view, const QXCellState &state) const;
     virtual QColor titleColor(const QWidget *view, const QXCellState &state) const;
     virtual QFont titleFont() const;
+    // How far the cell moves its title to the right of the frame it is given.
+    virtual qreal titleOffset() const { return 0; }
     // alignTag 1 sets the title left; anything else keeps it centred.
     Qt::Alignment titleAlignment() const;
 

@@ -162,7 +162,7 @@ QSize QXCellButton::sizeHint() const
     qreal width = 2 * kMargin;
     qreal height = qMax<qreal>(22, metrics.height() + 8);
     if (showsTitle())
-        width += metrics.horizontalAdvance(text());
+        width += metrics.horizontalAdvance(text()) + m_cell->titleOffset();
     if (!image.isEmpty()) {
         if (m_imagePosition == ImageAbove && showsTitle()) {
             width = qMax(width, image.width() + 2 * kMargin);

@@ -60,7 +60,7 @@ void QXDMHoverButtonCell::drawImage(QPainter &painter, const QImage &image, cons
 QRectF QXDMHoverButtonCell::drawTitle(QPainter &painter, const QString &title, const QRectF &frame, const QWidget *view,
                                       const QXCellState &state) const
 {
-    return QXButtonCell::drawTitle(painter, title, frame.translated(12, 1), view, state);
+    return QXButtonCell::drawTitle(painter, title, frame.translated(titleOffset(), 1), view, state);
 }
 
 QColor QXDMHoverButtonCell::bezelColor(const QWidget *view, const QXCellState &state) const

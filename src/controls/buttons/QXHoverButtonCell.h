@@ -34,6 +34,7 @@ public:
     QColor bezelColor(const QWidget *view, const QXCellState &state) const override;
     QColor imageTint(const QWidget *view, const QXCellState &state) const override;
     QColor titleColor(const QWidget *view, const QXCellState &state) const override;
+    qreal titleOffset() const override { return 12; }
 };
 
 // A grey rounded face while enabled (darker when pressed, lighter under the pointer) with white
