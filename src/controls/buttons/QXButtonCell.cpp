@@ -79,11 +79,13 @@ void QXButtonCell::drawFocusRing(QPainter &painter, const QRectF &frame, const Q
         return;
     QColor ring = view ? view->palette().color(QPalette::Highlight) : QColor(Qt::blue);
     ring.setAlphaF(0.5f);
+    // Around the whole button: the title's frame may be moved or cut by the cell.
+    const QRectF bounds = view ? QRectF(view->rect()) : frame;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(ring, 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), 3, 3);
+    painter.drawRoundedRect(bounds.adjusted(1, 1, -1, -1), 3, 3);
     painter.restore();
 }
 

@@ -1,5 +1,7 @@
 #include "app/localizer/QXLocalizer.h"
 #include "controls/localize/QXMenu.h"
+#include "controls/tabs/QXDMInverseTabButtonCell.h"
+#include "controls/tabs/QXDMTabViewReplacementButton.h"
 #include "controls/tabs/QXDMTabViewReplacementContainerView.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/PanelAnswers.h"
@@ -184,6 +186,9 @@ TEST_F(QXLocalizerTest, TheTabStripStandsInForTheTabBarAndFollowsThePageShown)
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->correspondingTabView(), tabs);
     EXPECT_TRUE(tabs->tabBar()->isHidden());
+    auto *tab = qobject_cast<QXDMTabViewReplacementButton *>(strip->tabViewButton(1));
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->tabCell()->backgroundTag(), 1u) << "the layout's shade";
     EXPECT_EQ(strip->tabViewIndex(), 0);
     EXPECT_FALSE(strip->tabViewButton(0)->isEnabled());
     EXPECT_TRUE(strip->tabViewButton(1)->isEnabled());

@@ -248,6 +248,26 @@ TEST_F(KitButtonTest, ClicksReachOnlyEnabledButtons)
     EXPECT_EQ(clicked.count(), 1);
 }
 
+TEST_F(KitButtonTest, KeyboardFocusShowsTheFocusRingAndTheSpaceBarClicks)
+{
+    QWidget window;
+    auto *first = new QXHoverButton(&window);
+    auto *second = new QXHoverButton(&window);
+    second->move(0, 30);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(first->cellState().showsFirstResponder) << "no ring after a click";
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_TRUE(second->cellState().showsFirstResponder);
+    EXPECT_FALSE(first->cellState().showsFirstResponder);
+    QSignalSpy clicked(second, &QAbstractButton::clicked);
+    QTest::keyClick(second, Qt::Key_Space);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
 TEST_F(KitButtonTest, TheFaceIsPaintedByState)
 {
     // Away from the title: the enabled button shows nothing, the chosen one grey 0.575.
