@@ -17,7 +17,6 @@ QXCellButton::QXCellButton(std::unique_ptr<QXButtonCell> cell, QWidget *parent)
     : QAbstractButton(parent), m_cell(std::move(cell))
 {
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
     // The tree localiser leaves the button to its own localize (or to its container).
     setProperty("localizesItself", true);
 }

@@ -5,6 +5,8 @@
 #include "controls/buttons/QXHoverButtonCell.h"
 #include "controls/buttons/QXRounddButton.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -282,6 +284,31 @@ TEST_F(KitButtonTest, TheFaceIsPaintedByState)
     EXPECT_EQ(chosen.alpha(), 255);
     // The inset frame leaves the top row free.
     EXPECT_EQ(qAlpha(painted(button).pixel(3, 0)), 0);
+}
+
+TEST_F(KitButtonTest, TheImageIsTintedByStateAndCentredWhenItIsAlone)
+{
+    QXHoverButton button;
+    QImage glyph(16, 16, QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(Qt::black);
+    button.setIcon(QIcon(QPixmap::fromImage(glyph)));
+    button.setIconSize(QSize(16, 16));
+    button.setText(QStringLiteral("Abc"));
+    button.setProperty("imagePosition", int(QXCellButton::ImageOnly));
+    button.resize(40, 24);
+    EXPECT_EQ(button.imageRect(), QRectF(12, 4, 16, 16));
+    EXPECT_TRUE(button.titleRect().isNull());
+    const QColor resting = painted(button).pixelColor(20, 12);
+    EXPECT_NEAR(resting.redF(), KitColors::darkGray().redF(), 0.01);
+    button.setEnabled(false);
+    EXPECT_EQ(painted(button).pixelColor(20, 12), QColor(Qt::white));
+
+    // Beside a title the image sits left of it, and the title after the image.
+    button.setProperty("imagePosition", int(QXCellButton::ImageLeft));
+    button.setProperty("alignTag", 1);
+    button.resize(120, 24);
+    EXPECT_EQ(button.imageRect().left(), 6);
+    EXPECT_GE(button.titleRect().left(), button.imageRect().right());
 }
 
 TEST_F(KitButtonTest, ButtonsLocaliseTitleAndToolTipAndFollowTheEditorsTests)
