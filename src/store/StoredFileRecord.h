@@ -27,6 +27,13 @@ public:
 
     // Nothing when there is no regular file at `path` or it does not hold a dictionary.
     static std::optional<StoredFileRecord> read(const QString &path);
+    // The record at `path` without its "data", when that matches `storedSeal` (hashed where it
+    // lies in the file); nothing when it is missing, unreadable or does not match.
+    static std::optional<StoredFileRecord> readValidWithoutData(const QString &path, const QString &storedSeal,
+                                                                const QString &integrityText);
+    // The record's "data" bytes, read once into memory of their own; nothing without a readable
+    // record or "data".
+    static std::optional<QByteArray> dataOf(const QString &path);
     // The root object the import archives.
     static PlistValue rootObject(const QByteArray &data, const QByteArray &quickLook, const QByteArray &fileIcon);
 

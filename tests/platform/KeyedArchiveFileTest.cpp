@@ -139,8 +139,9 @@ TEST_F(KeyedArchiveFileTest, ARecordTruncatedWhileItsDataIsReadIsIncomplete)
     int pieces = 0;
     const bool complete = file.readData(
         [&](const char *, qsizetype) {
-            if (++pieces == 1) // another program cuts the file after the first piece
+            if (++pieces == 1) { // another program cuts the file after the first piece
                 ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 1024 * 1024 + 10), 0);
+            }
         },
         1 << 20);
     EXPECT_FALSE(complete);

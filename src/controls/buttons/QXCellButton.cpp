@@ -17,8 +17,6 @@ QXCellButton::QXCellButton(std::unique_ptr<QXButtonCell> cell, QWidget *parent)
     : QAbstractButton(parent), m_cell(std::move(cell))
 {
     setFocusPolicy(Qt::StrongFocus);
-    // The tree localiser leaves the button to its own localize (or to its container).
-    setProperty("localizesItself", true);
 }
 
 QXCellButton::~QXCellButton() = default;
@@ -47,20 +45,12 @@ void QXCellButton::setImagePosition(int position)
 
 void QXCellButton::awakeFromNib()
 {
-    if (m_awake)
-        return;
-    if (isInButtonContainer()) {
-        m_awake = true;
-        return;
-    }
-    localizeAndFollow();
+    if (!isInButtonContainer())
+        localizeAndFollow();
 }
 
 void QXCellButton::localizeAndFollow()
 {
-    if (m_awake)
-        return;
-    m_awake = true;
     Localize::localizeAndFollow(this, [this] { localize(); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/buttons/QXButtonCell.h"
+#include "controls/localize/QXNibAwaking.h"
 
 #include <QAbstractButton>
 #include <memory>
@@ -11,7 +12,7 @@
 // "imagePosition" (1: image only; 2: image left of the title, the default; 5: image above).
 // A disabled button is the chosen one of its row and is drawn in the cell's own look, never
 // dimmed. After the layout has loaded, awakeFromNib localises it and keeps it localised.
-class QXCellButton : public QAbstractButton
+class QXCellButton : public QAbstractButton, public QXNibAwaking
 {
     Q_OBJECT
     Q_PROPERTY(int alignTag READ alignTag WRITE setAlignTag)
@@ -31,12 +32,9 @@ public:
     int imagePosition() const { return m_imagePosition; }
     void setImagePosition(int position);
 
-    // Localises the button unless a button container does it, then follows the localisation
-    // editor's tests. Runs once; a later call does nothing.
-    Q_INVOKABLE virtual void awakeFromNib();
     // The title (unless the button shows only its image) and the tool tip become the texts of
     // the keys remembered the first time ("_oldBaseString", "_oldBaseTooltip").
-    void localize();
+    Q_INVOKABLE void localize();
     // Whether the button sits in a button container, which localises and lays out its buttons.
     bool isInButtonContainer() const { return isInButtonContainer(this); }
     static bool isInButtonContainer(const QWidget *button);
@@ -53,8 +51,10 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    bool isAwake() const { return m_awake; }
-    // Marks the button awake, localises it and follows the localisation editor's tests.
+    // Localises the button unless a button container does it, then follows the localisation
+    // editor's tests.
+    void awakeFromNib() override;
+    // Localises the button now and after every test of the localisation editor.
     void localizeAndFollow();
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -70,5 +70,4 @@ private:
     int m_alignTag = 0;
     int m_sizeTag = 0;
     int m_imagePosition = ImageLeft;
-    bool m_awake = false;
 };

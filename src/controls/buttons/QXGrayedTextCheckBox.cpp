@@ -23,19 +23,14 @@ QXGrayedTextCheckBox::QXGrayedTextCheckBox(QWidget *parent)
     : QCheckBox(parent), m_cell(std::make_unique<QXGrayedTextCheckBoxCell>())
 {
     m_cell->setAlignTag(1);
-    setProperty("localizesItself", true);
 }
 
 QXGrayedTextCheckBox::~QXGrayedTextCheckBox() = default;
 
 void QXGrayedTextCheckBox::awakeFromNib()
 {
-    if (m_awake)
-        return;
-    m_awake = true;
-    if (QXCellButton::isInButtonContainer(this))
-        return;
-    Localize::localizeAndFollow(this, [this] { localize(); });
+    if (!QXCellButton::isInButtonContainer(this))
+        Localize::localizeAndFollow(this, [this] { localize(); });
 }
 
 void QXGrayedTextCheckBox::localize()

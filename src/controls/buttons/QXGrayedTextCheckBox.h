@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/buttons/QXButtonCell.h"
+#include "controls/localize/QXNibAwaking.h"
 
 #include <QCheckBox>
 #include <memory>
@@ -15,7 +16,7 @@ public:
 
 // A check box whose title its cell draws grey and bold; it localises itself like the hover
 // buttons, unless a button container does.
-class QXGrayedTextCheckBox : public QCheckBox
+class QXGrayedTextCheckBox : public QCheckBox, public QXNibAwaking
 {
     Q_OBJECT
 public:
@@ -23,17 +24,16 @@ public:
     ~QXGrayedTextCheckBox() override;
 
     QXGrayedTextCheckBoxCell *cell() const { return m_cell.get(); }
-    Q_INVOKABLE void awakeFromNib();
-    void localize();
+    Q_INVOKABLE void localize();
     QRectF titleRect() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    void awakeFromNib() override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     std::unique_ptr<QXGrayedTextCheckBoxCell> m_cell;
-    bool m_awake = false;
 };

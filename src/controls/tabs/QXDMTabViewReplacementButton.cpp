@@ -13,8 +13,6 @@ QXDMInverseTabButtonCell *QXDMTabViewReplacementButton::tabCell() const
 
 void QXDMTabViewReplacementButton::awakeFromNib()
 {
-    if (isAwake())
-        return;
     if (parentWidget())
         tabCell()->setBackgroundTag(unsigned(qMax(parentWidget()->property("backgroundTag").toInt(), 0)));
     // A tab localises itself even inside a button container.

@@ -20,9 +20,11 @@ public:
     int itemCount() const { return m_itemCount; }
     void setItemCount(int count) { m_itemCount = count; }
 
+    QSize sizeHint() const override;
+
+protected:
     // Takes the strip's shade, localises the tab and follows the localisation editor's tests.
     void awakeFromNib() override;
-    QSize sizeHint() const override;
 
 private:
     int m_backgroundTag = 0;

@@ -78,12 +78,9 @@ QAbstractButton *QXDMTabViewReplacementContainerView::tabViewButton(int index) c
 
 void QXDMTabViewReplacementContainerView::awakeFromNib()
 {
-    if (m_awake)
-        return;
-    m_awake = true;
     for (QAbstractButton *button : buttons()) {
-        if (auto *tab = qobject_cast<QXCellButton *>(button))
-            tab->awakeFromNib();
+        if (auto *kit = dynamic_cast<QXNibAwaking *>(button))
+            kit->wake();
         connect(button, &QAbstractButton::clicked, this, [this, button] { selectMainTabViewAction(button); });
     }
     if (!m_tabView && !m_correspondingTabViewName.isEmpty() && window())

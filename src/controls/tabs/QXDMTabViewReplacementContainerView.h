@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/localize/QXNibAwaking.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -9,7 +11,7 @@ class QAbstractButton;
 // bar it hides, or a QStackedWidget), named by the layout's "correspondingTabView". Every
 // button gets the same width; the selected tab is the one disabled button; a click selects the
 // page and a page chosen by code selects its button. "backgroundTag" chooses the tabs' shade.
-class QXDMTabViewReplacementContainerView : public QWidget
+class QXDMTabViewReplacementContainerView : public QWidget, public QXNibAwaking
 {
     Q_OBJECT
     Q_PROPERTY(int backgroundTag READ backgroundTag WRITE setBackgroundTag)
@@ -34,9 +36,6 @@ public:
     QAbstractButton *tabViewButton(int index) const;
     int tabViewIndex() const { return m_tabViewIndex; }
 
-    // After the layout has loaded: wakes the buttons, finds the tab view by name, aligns the
-    // buttons and selects tab 0. Runs once.
-    Q_INVOKABLE void awakeFromNib();
     // Every child gets the width floor(W / n) - 1, side by side from the left edge.
     void align();
     // Selects tab `index`: every button enabled, button `index` disabled, the page shown. An
@@ -53,6 +52,9 @@ signals:
     void tabViewIndexChanged(int index);
 
 protected:
+    // After the layout has loaded: wakes the buttons, finds the tab view by name, aligns the
+    // buttons and selects tab 0.
+    void awakeFromNib() override;
     void resizeEvent(QResizeEvent *event) override;
     void childEvent(QChildEvent *event) override;
 
@@ -66,5 +68,4 @@ private:
     int m_backgroundTag = 0;
     int m_alignTag = 0;
     int m_tabViewIndex = 0;
-    bool m_awake = false;
 };

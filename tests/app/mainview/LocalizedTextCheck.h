@@ -93,6 +93,10 @@ private:
         static const QRegularExpression titled(QStringLiteral("^(.+) \\(.*\\)$"));
         if (const auto match = titled.match(text); match.hasMatch() && m_texts.contains(match.captured(1)))
             return {};
+        // A count before a text ("2 new documents": the batch sheet's title).
+        static const QRegularExpression counted(QStringLiteral("^\\d+ (.+)$"));
+        if (const auto match = counted.match(text); match.hasMatch() && m_texts.contains(match.captured(1)))
+            return {};
         // A text that ends in an ellipsis the menu adds.
         if (text.endsWith(QChar(0x2026)) && m_texts.contains(text.chopped(1)))
             return {};

@@ -218,6 +218,8 @@ TEST_F(PopoversTest, SortOrderPopoverSetsTheSettingsAndAppliesThem)
     QComboBox *popUp = control<QComboBox>(sort, "sortOrderPopUp");
     EXPECT_EQ(popUp->currentData().toInt(), 0);
     EXPECT_TRUE(control<QRadioButton>(sort, "sortAscendingRadio")->isChecked());
+    EXPECT_EQ(control<QRadioButton>(sort, "sortDescendingRadio")->text(), text("SORT_DESCENDING"))
+        << "the matrix titles its cells";
 
     popUp->setCurrentIndex(popUp->findData(5));
     emit popUp->activated(popUp->currentIndex());

@@ -317,7 +317,7 @@ TEST_F(KitButtonTest, ButtonsLocaliseTitleAndToolTipAndFollowTheEditorsTests)
     auto *button = new QXHoverButton(&parent);
     button->setText(QStringLiteral("PAGE_KEY"));
     button->setToolTip(QStringLiteral("TIP_KEY"));
-    button->awakeFromNib();
+    button->wake();
     EXPECT_EQ(button->text(), QStringLiteral("Seite"));
     EXPECT_EQ(button->toolTip(), QStringLiteral("Hinweis"));
     // A second localize shows the same key's text again.
@@ -337,7 +337,7 @@ TEST_F(KitButtonTest, AnImageOnlyButtonKeepsItsTitleButLocalisesItsToolTip)
     button.setText(QStringLiteral("PAGE_KEY"));
     button.setToolTip(QStringLiteral("TIP_KEY"));
     button.setProperty("imagePosition", int(QXCellButton::ImageOnly));
-    button.awakeFromNib();
+    button.wake();
     EXPECT_EQ(button.text(), QStringLiteral("PAGE_KEY"));
     EXPECT_EQ(button.toolTip(), QStringLiteral("Hinweis"));
     EXPECT_FALSE(button.showsTitle());
@@ -347,7 +347,7 @@ TEST_F(KitButtonTest, GrayedCheckBoxDrawsItsTitleGreyAndBoldAndLocalises)
 {
     QXGrayedTextCheckBox box;
     box.setText(QStringLiteral("PAGE_KEY"));
-    box.awakeFromNib();
+    box.wake();
     EXPECT_EQ(box.text(), QStringLiteral("Seite"));
     QXCellState enabled;
     expectColor(box.cell()->titleColor(&box, enabled), KitColors::disabledControlText(&box), "title");

@@ -40,7 +40,7 @@ struct StripWindow
         tabView->setObjectName(QStringLiteral("tabView"));
         layout->addWidget(strip);
         layout->addWidget(tabView);
-        strip->awakeFromNib();
+        strip->wake();
     }
 
     int currentPage() const
@@ -168,7 +168,7 @@ TEST_F(KitButtonTest, TabStripWithoutButtonsDoesNothing)
     QXDMTabViewReplacementContainerView strip;
     strip.resize(300, 28);
     strip.align();
-    strip.awakeFromNib();
+    strip.wake();
     EXPECT_EQ(strip.tabViewButton(0), nullptr);
     strip.selectMainTabViewViewIndex(0);
     EXPECT_EQ(strip.tabViewIndex(), 0);
@@ -189,7 +189,7 @@ TEST_F(KitButtonTest, TabShadeFollowsTheStripsBackgroundTag)
         QXDMTabViewReplacementContainerView strip;
         strip.setProperty("backgroundTag", tag);
         auto *button = new QXDMTabViewReplacementButton(&strip);
-        strip.awakeFromNib();
+        strip.wake();
         EXPECT_EQ(button->tabCell()->backgroundTag(), unsigned(tag));
         EXPECT_DOUBLE_EQ(button->tabCell()->baseShadeFraction(), fraction) << tag;
         const auto face = button->tabCell()->faceWithFrame(QRectF(0, 0, 100, 28), button, tabState(false));
@@ -271,7 +271,7 @@ TEST_F(KitButtonTest, TabButtonsHoverLocaliseAndFollowTheEditorsTests)
     imageOnly->setText(QStringLiteral("PAGE_KEY"));
     imageOnly->setToolTip(QStringLiteral("TIP_KEY"));
     imageOnly->setProperty("imagePosition", int(QXCellButton::ImageOnly));
-    strip.awakeFromNib();
+    strip.wake();
     EXPECT_EQ(tab->text(), QStringLiteral("Seite"));
     EXPECT_EQ(tab->toolTip(), QStringLiteral("Hinweis"));
     EXPECT_EQ(imageOnly->text(), QStringLiteral("PAGE_KEY"));

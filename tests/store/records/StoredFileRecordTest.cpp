@@ -161,6 +161,15 @@ TEST_P(SealTestVerdict, EqualsTheWholeReadVerdict)
     const StoredFileRecord::State expected =
         whole ? whole->test(seal, integrityText) : StoredFileRecord::State::Unreadable;
     EXPECT_EQ(StoredFileRecord::test(path, seal, integrityText), expected);
+    // The roads that take the record's bytes or its icon see what the whole read sees.
+    const std::optional<QByteArray> wholeData = whole ? whole->data() : std::nullopt;
+    EXPECT_EQ(StoredFileRecord::dataOf(path), wholeData);
+    const std::optional<StoredFileRecord> valid = StoredFileRecord::readValidWithoutData(path, seal, integrityText);
+    EXPECT_EQ(valid.has_value(), expected == StoredFileRecord::State::Valid);
+    if (valid) {
+        EXPECT_FALSE(valid->data());
+        EXPECT_EQ(valid->fileIconData(), whole->fileIconData());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
