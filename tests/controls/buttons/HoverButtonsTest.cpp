@@ -1,3 +1,5 @@
+#include "controls/QXButtonContainerView.h"
+#include "controls/QXLinkButtonContainerView.h"
 #include "controls/buttons/KitButtonTestSupport.h"
 #include "controls/buttons/KitColors.h"
 #include "controls/buttons/QXGrayedTextCheckBox.h"
@@ -329,6 +331,35 @@ TEST_F(KitButtonTest, ButtonsLocaliseTitleAndToolTipAndFollowTheEditorsTests)
     testLocalization();
     EXPECT_EQ(button->text(), QStringLiteral("Blatt"));
     EXPECT_EQ(button->toolTip(), QStringLiteral("Tipp"));
+}
+
+TEST_F(KitButtonTest, InsideAButtonContainerTheContainerAloneLocalisesTheButton)
+{
+    // A container that lines nothing up (alignTag 0) localises nothing: the button keeps its
+    // key, since it leaves its texts to the container. A link container is no button container.
+    QXButtonContainerView container;
+    auto *contained = new QXHoverButton(&container);
+    contained->setText(QStringLiteral("PAGE_KEY"));
+    QXLinkButtonContainerView links;
+    auto *linked = new QXHoverButton(&links);
+    linked->setText(QStringLiteral("PAGE_KEY"));
+    QXNibAwaking::wakeTree(&container);
+    QXNibAwaking::wakeTree(&links);
+    EXPECT_TRUE(contained->isInButtonContainer());
+    EXPECT_FALSE(linked->isInButtonContainer());
+    EXPECT_EQ(contained->text(), QStringLiteral("PAGE_KEY"));
+    EXPECT_EQ(linked->text(), QStringLiteral("Seite"));
+    testLocalization();
+    EXPECT_EQ(contained->text(), QStringLiteral("PAGE_KEY"));
+
+    // A container that lines its buttons up localises them through their localize.
+    QXButtonContainerView row;
+    row.setAlignTag(2);
+    row.resize(300, 30);
+    auto *rowButton = new QXHoverButton(&row);
+    rowButton->setText(QStringLiteral("PAGE_KEY"));
+    QXNibAwaking::wakeTree(&row);
+    EXPECT_EQ(rowButton->text(), QStringLiteral("Seite"));
 }
 
 TEST_F(KitButtonTest, AnImageOnlyButtonKeepsItsTitleButLocalisesItsToolTip)
