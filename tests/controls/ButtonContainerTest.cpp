@@ -181,6 +181,17 @@ TEST_F(ButtonContainerTest, ALinkListensItselfOnlyOutsideALinkContainer)
     EXPECT_EQ(outside.property("_oldBaseString").toString(), QStringLiteral("Import"));
 }
 
+TEST_F(ButtonContainerTest, APushButtonInALinkContainerLocalisesItself)
+{
+    QXLinkButtonContainerView container;
+    auto *button = new QXButton(&container);
+    button->setText(QStringLiteral("Import"));
+    const int before = NotificationCenter::defaultCenter().observerCount();
+    button->wake();
+    EXPECT_EQ(button->text(), QStringLiteral("Importieren"));
+    EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(), before + 1);
+}
+
 TEST_F(ButtonContainerTest, ALinkOpensOnlyTheWebAddressInItsToolTip)
 {
     struct Case

@@ -191,13 +191,20 @@ QStringList filesUnder(const QString &folder, const QStringList &patterns)
 }
 
 // Every key the sources and layouts name: the literal handed to the lookup (adjacent literals
-// joined), every upper-snake-case literal, and every text of a layout file.
+// joined), the literals of calls that look their argument up, every upper-snake-case literal,
+// and every text of a layout file.
 QHash<QString, QString> keysNamedBySources()
 {
     static const QRegularExpression lookup(
         QStringLiteral("localizedString\\(\\s*QStringLiteral\\(\\s*((?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+)\\)"));
     static const QRegularExpression piece(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
     static const QRegularExpression snake(QStringLiteral("\"([A-Z][A-Za-z0-9]*(?:_[A-Za-z0-9]+)+)\""));
+    // Calls that take a key and look it up themselves (alerts, panels, menu items, failed file
+    // operations): their literals that start in upper case are keys.
+    static const QRegularExpression keyCall(QStringLiteral(
+        "\\b(?:errorAlert|showErrorSheet|archiveError|addMenuItem|addAction|setLabel|run|fail)\\s*\\(([^;]*);"));
+    static const QRegularExpression keyLiteral(
+        QStringLiteral("QStringLiteral\\(\\s*\"([A-Z](?:[^\"\\\\]|\\\\.)*)\"\\s*\\)"));
     static const QRegularExpression uiText(QStringLiteral("<string(?![^>]*notr=\"true\")[^>]*>([^<]+)</string>"));
     // Upper-snake-case literals that name no text: layout names, environment variables,
     // user-defaults keys.
@@ -221,6 +228,9 @@ QHash<QString, QString> keysNamedBySources()
                 key += literalText(part.next().captured(1));
             keys.insert(key, where);
         }
+        for (auto call = keyCall.globalMatch(source); call.hasNext();)
+            for (auto match = keyLiteral.globalMatch(call.next().captured(1)); match.hasNext();)
+                keys.insert(literalText(match.next().captured(1)), where);
         for (auto match = snake.globalMatch(source); match.hasNext();) {
             const QString key = match.next().captured(1);
             if (!notKeys.contains(key))
@@ -362,6 +372,22 @@ TEST_F(ShippedLocalizationDocument, GermanTextsUseOneSetOfBookkeepingTerms)
             if (avoided.match(row.de).hasMatch())
                 found << QStringLiteral("%1: \"%2\" (say %3)").arg(row.key, row.de, QString::fromUtf8(term.preferred));
         }
+    }
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
+}
+
+// "HELP_INFO_LINK" holds "%1" where the manual's address goes: shown as it stands it would be a
+// dead link, so every help text takes it from WebAddress::helpInfoLink().
+TEST_F(ShippedLocalizationDocument, OnlyTheWebAddressHelperLooksUpTheManualLink)
+{
+    const QString root = QStringLiteral(KALVENTO_SOURCE_DIR);
+    QStringList found;
+    for (const QString &path :
+         filesUnder(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")})) {
+        if (path.contains(QLatin1String("/localisation/WebAddress.")))
+            continue;
+        if (readSource(path).contains(QLatin1String("\"HELP_INFO_LINK\"")))
+            found << path.mid(root.size() + 1);
     }
     EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }

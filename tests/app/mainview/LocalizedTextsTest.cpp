@@ -5,10 +5,12 @@
 
 #include "app/Alert.h"
 #include "app/ArchiveOpenDialog.h"
+#include "app/DesktopIntegration.h"
 #include "app/DocumentAlerts.h"
 #include "app/MainMenu.h"
 #include "app/NewsWindow.h"
 #include "app/SaveConflictAlert.h"
+#include "app/Updater.h"
 #include "app/WelcomeView.h"
 #include "app/localizer/QXLocalizer.h"
 #include "app/mainview/QXPreviewPanel.h"
@@ -95,6 +97,7 @@ protected:
         for (const QString &data : dataShown)
             table.allowData(data);
         QStringList found;
+        // KALVENTO_DUMP_TEXTS=1 lists every text walked, for reading the German as a whole.
         if (qEnvironmentVariableIsSet("KALVENTO_DUMP_TEXTS"))
             for (const auto &[text, where] : collector.texts)
                 qInfo("%s: %s", qPrintable(where), qPrintable(text));
@@ -243,6 +246,21 @@ TEST_P(LocalizedTextsTest, AlertsShowOnlyTableTexts)
     SaveConflictAlert::present(&archive.document, window);
     DocumentAlerts::presentBrokenDatabaseSeal(archive.package, window);
     DocumentAlerts::showError(DocumentError::changedOnDisk(), window, archive.package);
+    // The shell's: the desktop-integration offer and a newer version from the update feed.
+    const QString offered = QString::fromLatin1(DesktopIntegration::offeredKey);
+    const QVariant wasOffered = UserDefaults::value(offered);
+    UserDefaults::removeValue(offered);
+    PanelAnswers::setNextAlertAnswer(1);
+    DesktopIntegration::offerInstallationIfNeeded();
+    UserDefaults::setValue(offered, wasOffered.isValid() ? wasOffered : QVariant(true));
+    const QString feed = archive.dir.filePath(QStringLiteral("feed.plist"));
+    RecordFixture::writeFile(feed, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                                   "<key>version</key><string>999.0</string><key>downloadURL</key>"
+                                   "<string>https://example.org/kalvento</string></dict></plist>");
+    UserDefaults::setValue(QString::fromLatin1(Updater::feedKey), QUrl::fromLocalFile(feed).toString());
+    PanelAnswers::setNextAlertAnswer(2);
+    Updater::checkForUpdatesInBackground();
+    UserDefaults::removeValue(QString::fromLatin1(Updater::feedKey));
     for (int turn = 0; turn < 3; ++turn) {
         clock.advance(1);
         QApplication::processEvents();
@@ -257,7 +275,7 @@ TEST_P(LocalizedTextsTest, AlertsShowOnlyTableTexts)
     TextCollector collector;
     for (const auto &box : alerts)
         collector.addTree(box.get(), QStringLiteral("alert \"%1\"").arg(box->text()));
-    EXPECT_GE(alerts.size(), 12u);
+    EXPECT_GE(alerts.size(), 14u);
     const QStringList found = faults(collector);
     EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }

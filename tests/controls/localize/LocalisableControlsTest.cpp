@@ -12,6 +12,7 @@
 #include "controls/localize/QXSearchField.h"
 #include "controls/localize/QXSegmentedControl.h"
 #include "controls/localize/QXTabView.h"
+#include "controls/localize/QXToolbar.h"
 #include "controls/localize/QXValueBinding.h"
 #include "platform/Bundle.h"
 
@@ -361,6 +362,26 @@ TEST_F(LocalisableControlsTest, ABorderlessSegmentDrawsWhatItHas)
             EXPECT_EQ(inked(QRectF(0, 64, 96, 22)), withLabel) << withImage << withLabel;
         }
     }
+}
+
+TEST_F(LocalisableControlsTest, AToolbarItemWhoseLabelChangedInCodeGetsItsFirstLabelBack)
+{
+    QXToolbar toolbar;
+    auto *container = new QWidget(&toolbar);
+    auto *item = new QToolButton(container);
+    item->setText(QStringLiteral("Group"));
+    item->setToolTip(QStringLiteral("Tip"));
+    auto *segments = new QXSegmentedControl(container);
+    segments->setSegmentCount(1);
+    EXPECT_EQ(toolbar.items(), QList<QAbstractButton *>{item}) << "the segments' buttons belong to the segments";
+
+    toolbar.wake();
+    EXPECT_EQ(item->text(), QStringLiteral("Gruppe"));
+    EXPECT_EQ(item->toolTip(), QStringLiteral("Hinweis"));
+    item->setText(QStringLiteral("changed after loading"));
+    test();
+    EXPECT_EQ(item->text(), QStringLiteral("Gruppe"));
+    EXPECT_EQ(item->property("_oldBaseString").toString(), QStringLiteral("Group"));
 }
 
 } // namespace
