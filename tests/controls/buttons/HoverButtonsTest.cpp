@@ -272,6 +272,20 @@ TEST_F(KitButtonTest, KeyboardFocusShowsTheFocusRingAndTheSpaceBarClicks)
     EXPECT_EQ(clicked.count(), 1);
 }
 
+TEST_F(KitButtonTest, ARoundedButtonKeepsTheKeyboardShortcutItsLayoutGaveIt)
+{
+    QWidget window;
+    auto *button = new QXDMHoverRoundedButton(&window);
+    button->setText(QStringLiteral("Abc"));
+    button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(clicked.count() == 1 || clicked.wait(1000));
+}
+
 TEST_F(KitButtonTest, TheFaceIsPaintedByState)
 {
     // Away from the title: the enabled button shows nothing, the chosen one grey 0.575.
