@@ -5,6 +5,7 @@
 #include "app/Alert.h"
 #include "app/ArchiveActions.h"
 #include "app/DocumentWindowController.h"
+#include "app/ZelvarWebsite.h"
 #include "app/mainview/DocumentRowImageCache.h"
 #include "app/mainview/DocumentSheet.h"
 #include "app/mainview/DocumentsArrayController.h"
@@ -73,8 +74,6 @@ void setUpList(QXTableView *table, QXGenericTableCellView *cell, QAbstractItemMo
     table->verticalHeader()->setDefaultSectionSize(cell->rowHeight());
     table->awakeFromNib();
 }
-
-constexpr const char *zelvarWebsite = "https://www.example.com/zelvar";
 
 } // namespace
 
@@ -496,7 +495,7 @@ void MainViewController::showHelpPopover(QWidget *sender)
 
 void MainViewController::openZelvarWebsite()
 {
-    Workspace::openUrl(QUrl(QString::fromLatin1(zelvarWebsite)));
+    ZelvarWebsite::open();
 }
 
 void MainViewController::selectSearchResultForKalventoDocument(const std::shared_ptr<KalventoDocument> &result)

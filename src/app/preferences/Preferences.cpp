@@ -9,6 +9,7 @@
 #include "app/preferences/SavingPreferencesPage.h"
 #include "app/preferences/TagsPreferencesPage.h"
 #include "app/preferences/VoucherPreferencesPage.h"
+#include "controls/Appearance.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "store/Document.h"
 #include "store/KalventoContainer.h"
@@ -87,10 +88,7 @@ QPlainTextEdit *Preferences::containerDescriptionTextField() const
 
 void Preferences::awakeFromNib()
 {
-    QPalette palette = m_window->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Base));
-    m_window->setPalette(palette);
-    m_window->setAutoFillBackground(true);
+    Appearance::useControlBackgroundForWindow(m_window);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = m_window->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
