@@ -52,9 +52,11 @@ QColor controlAccent(const QWidget *view)
     return paletteOf(view).color(QPalette::Active, QPalette::Highlight);
 }
 
-QColor controlLightHighlight(const QWidget *view)
+QColor controlLightHighlight(const QWidget *)
 {
-    return paletteOf(view).color(QPalette::Active, QPalette::Light);
+    // White in the light and the dark appearance alike: the rounded faces darken it, and a
+    // dark palette's Light role would leave them black on black.
+    return QColor(Qt::white);
 }
 
 QColor unemphasizedSelectedContentBackground(const QWidget *view)
