@@ -211,7 +211,7 @@ QToolButton *MainViewController::searchButton() const
 {
     return m_ui ? m_ui->searchButton : nullptr;
 }
-QPushButton *MainViewController::letsDoItButton() const
+QAbstractButton *MainViewController::letsDoItButton() const
 {
     return m_ui ? m_ui->letsDoItButton : nullptr;
 }
@@ -291,7 +291,7 @@ QWidget *MainViewController::loadView()
             [this] { emit documentInfoPopoverRequested(m_ui->infoButton); });
     connect(m_ui->sortOrderButton, &QToolButton::clicked, this,
             [this] { emit sortOrderPopoverRequested(m_ui->sortOrderButton); });
-    connect(m_ui->letsDoItButton, &QPushButton::clicked, this, &MainViewController::letsDoIt);
+    connect(m_ui->letsDoItButton, &QAbstractButton::clicked, this, &MainViewController::letsDoIt);
     connect(m_ui->containerTitleTextField, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (document() && document()->container())
             document()->container()->setValue(QStringLiteral("containerTitle"), text);

@@ -253,9 +253,9 @@ TEST_F(PopoversTest, InfoPopoverOfANewArchiveShowsTheNewTextLaterWithoutChecking
     EXPECT_FALSE(spinner->isAnimating());
     EXPECT_TRUE(spinner->isHidden());
     EXPECT_TRUE(info->validation()->isValidating()) << "the new-archive path leaves it as it was";
-    EXPECT_FALSE(control<QPushButton>(info, "openFailLogButton")->isEnabled());
+    EXPECT_FALSE(control<QAbstractButton>(info, "openFailLogButton")->isEnabled());
 
-    control<QPushButton>(info, "openPathButton")->click();
+    control<QAbstractButton>(info, "openPathButton")->click();
     ASSERT_EQ(Workspace::recordedCalls().size(), 1);
     EXPECT_EQ(Workspace::recordedCalls().first(), (Workspace::Call{Workspace::Action::Reveal, archive.package}));
 }
@@ -269,8 +269,8 @@ TEST_F(PopoversTest, InfoPopoverRunsTheCheckAndOpensItsLog)
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !info->validation()->isValidating(); }, 10000));
     EXPECT_EQ(control<QLabel>(info, "integrityStringLabel")->text(), text("INTEGRITY_STRING_DATABASE_CORRUPT"));
-    ASSERT_TRUE(control<QPushButton>(info, "openFailLogButton")->isEnabled());
-    control<QPushButton>(info, "openFailLogButton")->click();
+    ASSERT_TRUE(control<QAbstractButton>(info, "openFailLogButton")->isEnabled());
+    control<QAbstractButton>(info, "openFailLogButton")->click();
     ASSERT_EQ(Workspace::recordedCalls().size(), 1);
     EXPECT_EQ(Workspace::recordedCalls().first().action, Workspace::Action::OpenUrl);
     EXPECT_EQ(QUrl(Workspace::recordedCalls().first().target).toLocalFile(), IntegrityValidation::integrityLogPath());
