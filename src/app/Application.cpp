@@ -1,12 +1,16 @@
 #include "app/Application.h"
 
 #include "app/AppDelegate.h"
+#include "app/DesktopAppearance.h"
 #include "app/DocumentWindowController.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/Updater.h"
 #include "app/scanner/ScannerWindow.h"
+#include "controls/DarkFieldFrameStyle.h"
 #include "import/preview/FileType.h"
+#include "localisation/QXLocalizationDictionary.h"
+#include "localisation/QtTranslations.h"
 #include "platform/Bundle.h"
 #include "platform/BundleFonts.h"
 #include "platform/ProcessInfo.h"
@@ -17,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QStyle>
 #include <QUrl>
 
 void ProgramEntry::prepareLaunch()
@@ -51,6 +56,15 @@ int kalventoMain(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("kalvento"));
     QApplication::setWindowIcon(QIcon(Bundle::resourcePath(QStringLiteral("images/kalvento.png"))));
     FileType::prepareIconTheme();
+    // Qt's own buttons and dialogs speak the language of the table (after the names above,
+    // which tell the user defaults where they live).
+    QtTranslations::install(QXLocalizationDictionary::sharedLocalizationDictionary()->language());
+    // With Qt's own style, text fields keep a visible edge on the dark control background; a
+    // style chosen by the desktop or the user draws its frames as it likes.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+        QApplication::setStyle(new DarkFieldFrameStyle(QStringLiteral("fusion")));
+    DesktopAppearance appearance;
+    appearance.start();
     // Closing the last archive window leaves the program running unless both hidden settings
     // say otherwise; the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);

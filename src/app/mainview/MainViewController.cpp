@@ -5,6 +5,7 @@
 #include "app/Alert.h"
 #include "app/ArchiveActions.h"
 #include "app/DocumentWindowController.h"
+#include "app/ZelvarWebsite.h"
 #include "app/mainview/DocumentRowImageCache.h"
 #include "app/mainview/DocumentSheet.h"
 #include "app/mainview/DocumentsArrayController.h"
@@ -17,7 +18,6 @@
 #include "app/mainview/QXDragAndDropArrayController.h"
 #include "app/mainview/TagCompletion.h"
 #include "app/mainview/ToolbarActions.h"
-#include "app/mainview/ToolbarSegmentedControl.h"
 #include "app/mainview/export/MainViewExports.h"
 #include "app/mainview/folders/MonitoredFolderControls.h"
 #include "app/mainview/folders/StartupFolderImport.h"
@@ -26,6 +26,7 @@
 #include "controls/lists/QXTableView.h"
 #include "controls/localize/Localize.h"
 #include "controls/localize/QXMenu.h"
+#include "controls/localize/QXSegmentedControl.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Dispatch.h"
 #include "platform/LocalFiles.h"
@@ -73,8 +74,6 @@ void setUpList(QXTableView *table, QXGenericTableCellView *cell, QAbstractItemMo
     table->verticalHeader()->setDefaultSectionSize(cell->rowHeight());
     table->awakeFromNib();
 }
-
-constexpr const char *zelvarWebsite = "https://www.example.com/zelvar";
 
 } // namespace
 
@@ -212,15 +211,15 @@ QToolButton *MainViewController::searchButton() const
 {
     return m_ui ? m_ui->searchButton : nullptr;
 }
-QPushButton *MainViewController::letsDoItButton() const
+QAbstractButton *MainViewController::letsDoItButton() const
 {
     return m_ui ? m_ui->letsDoItButton : nullptr;
 }
-ToolbarSegmentedControl *MainViewController::actionSegment() const
+QXSegmentedControl *MainViewController::actionSegment() const
 {
     return m_ui ? m_ui->toolbarActionSegment : nullptr;
 }
-ToolbarSegmentedControl *MainViewController::secondaryActionSegment() const
+QXSegmentedControl *MainViewController::secondaryActionSegment() const
 {
     return m_ui ? m_ui->toolbarSecondaryActionSegment : nullptr;
 }
@@ -292,7 +291,7 @@ QWidget *MainViewController::loadView()
             [this] { emit documentInfoPopoverRequested(m_ui->infoButton); });
     connect(m_ui->sortOrderButton, &QToolButton::clicked, this,
             [this] { emit sortOrderPopoverRequested(m_ui->sortOrderButton); });
-    connect(m_ui->letsDoItButton, &QPushButton::clicked, this, &MainViewController::letsDoIt);
+    connect(m_ui->letsDoItButton, &QAbstractButton::clicked, this, &MainViewController::letsDoIt);
     connect(m_ui->containerTitleTextField, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (document() && document()->container())
             document()->container()->setValue(QStringLiteral("containerTitle"), text);
@@ -371,18 +370,18 @@ void MainViewController::viewActions()
 
 void MainViewController::setupToolbar()
 {
-    ToolbarSegmentedControl *action = actionSegment();
-    ToolbarSegmentedControl *secondary = secondaryActionSegment();
+    QXSegmentedControl *action = actionSegment();
+    QXSegmentedControl *secondary = secondaryActionSegment();
     if (!action || !secondary)
         return;
-    for (ToolbarSegmentedControl *segments : {action, secondary}) {
+    for (QXSegmentedControl *segments : {action, secondary}) {
         segments->setSegmentCount(2);
         segments->setTag(0, 0);
         segments->setTag(1, 1);
     }
-    connect(action, &ToolbarSegmentedControl::segmentActivated, this, &MainViewController::toolbarActionSegmentAction,
+    connect(action, &QXSegmentedControl::segmentActivated, this, &MainViewController::toolbarActionSegmentAction,
             Qt::UniqueConnection);
-    connect(secondary, &ToolbarSegmentedControl::segmentActivated, this,
+    connect(secondary, &QXSegmentedControl::segmentActivated, this,
             &MainViewController::toolbarSecondaryActionSegmentAction, Qt::UniqueConnection);
 
     action->setLabel(QStringLiteral("NEW_MAIN_BUTTON"), 0);
@@ -496,7 +495,7 @@ void MainViewController::showHelpPopover(QWidget *sender)
 
 void MainViewController::openZelvarWebsite()
 {
-    Workspace::openUrl(QUrl(QString::fromLatin1(zelvarWebsite)));
+    ZelvarWebsite::open();
 }
 
 void MainViewController::selectSearchResultForKalventoDocument(const std::shared_ptr<KalventoDocument> &result)
@@ -600,7 +599,7 @@ void MainViewController::beginPreviewPanelControl(QXPreviewPanel *panel)
 {
     panel->setDelegate(this);
     panel->setDataSource(this);
-    if (ToolbarSegmentedControl *action = actionSegment())
+    if (QXSegmentedControl *action = actionSegment())
         action->setLabel(QString(), 0);
 }
 
@@ -610,7 +609,7 @@ void MainViewController::endPreviewPanelControl(QXPreviewPanel *panel)
         panel->setDelegate(nullptr);
     if (panel->dataSource() == this)
         panel->setDataSource(nullptr);
-    if (ToolbarSegmentedControl *action = actionSegment())
+    if (QXSegmentedControl *action = actionSegment())
         action->setLabel(localizedString(QStringLiteral("NEW_MAIN_BUTTON")), 0);
 }
 

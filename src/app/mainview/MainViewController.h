@@ -30,13 +30,14 @@ class QDialog;
 class QLineEdit;
 class QPlainTextEdit;
 class BrisvelBeachBallView;
+class QAbstractButton;
 class QPushButton;
 class QSplitter;
 class QToolButton;
 class QXTableView;
 class StartupFolderImport;
 class ToolbarActions;
-class ToolbarSegmentedControl;
+class QXSegmentedControl;
 namespace Ui {
 class MainView;
 class FolderImportSheet;
@@ -94,9 +95,9 @@ public:
     QXDragAndDropView *simpleDragAndDropView() const;
     QXDragAndDropView *folderDragAndDropView() const;
     QToolButton *searchButton() const;
-    QPushButton *letsDoItButton() const;
-    ToolbarSegmentedControl *actionSegment() const;
-    ToolbarSegmentedControl *secondaryActionSegment() const;
+    QAbstractButton *letsDoItButton() const;
+    QXSegmentedControl *actionSegment() const;
+    QXSegmentedControl *secondaryActionSegment() const;
     GroupSheet *groupSheet() const { return m_groupSheet; }
     DocumentSheet *documentSheet() const { return m_documentSheet; }
     QXSortDescriptor sortDescriptor() const { return m_sortDescriptor; }

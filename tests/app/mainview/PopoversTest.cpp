@@ -7,11 +7,14 @@
 #include "app/mainview/popovers/Search_Popover.h"
 #include "app/mainview/popovers/SortOrder_Popover.h"
 #include "controls/BrisvelBeachBallView.h"
+#include "controls/QXBrowserSearchFieldCell.h"
 #include "controls/QXPopover.h"
 #include "localisation/QXLocalizationDictionary.h"
+#include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "store/IntegrityValidation.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -217,6 +220,8 @@ TEST_F(PopoversTest, SortOrderPopoverSetsTheSettingsAndAppliesThem)
     QComboBox *popUp = control<QComboBox>(sort, "sortOrderPopUp");
     EXPECT_EQ(popUp->currentData().toInt(), 0);
     EXPECT_TRUE(control<QRadioButton>(sort, "sortAscendingRadio")->isChecked());
+    EXPECT_EQ(control<QRadioButton>(sort, "sortDescendingRadio")->text(), text("SORT_DESCENDING"))
+        << "the matrix titles its cells";
 
     popUp->setCurrentIndex(popUp->findData(5));
     emit popUp->activated(popUp->currentIndex());
@@ -248,9 +253,9 @@ TEST_F(PopoversTest, InfoPopoverOfANewArchiveShowsTheNewTextLaterWithoutChecking
     EXPECT_FALSE(spinner->isAnimating());
     EXPECT_TRUE(spinner->isHidden());
     EXPECT_TRUE(info->validation()->isValidating()) << "the new-archive path leaves it as it was";
-    EXPECT_FALSE(control<QPushButton>(info, "openFailLogButton")->isEnabled());
+    EXPECT_FALSE(control<QAbstractButton>(info, "openFailLogButton")->isEnabled());
 
-    control<QPushButton>(info, "openPathButton")->click();
+    control<QAbstractButton>(info, "openPathButton")->click();
     ASSERT_EQ(Workspace::recordedCalls().size(), 1);
     EXPECT_EQ(Workspace::recordedCalls().first(), (Workspace::Call{Workspace::Action::Reveal, archive.package}));
 }
@@ -264,8 +269,8 @@ TEST_F(PopoversTest, InfoPopoverRunsTheCheckAndOpensItsLog)
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !info->validation()->isValidating(); }, 10000));
     EXPECT_EQ(control<QLabel>(info, "integrityStringLabel")->text(), text("INTEGRITY_STRING_DATABASE_CORRUPT"));
-    ASSERT_TRUE(control<QPushButton>(info, "openFailLogButton")->isEnabled());
-    control<QPushButton>(info, "openFailLogButton")->click();
+    ASSERT_TRUE(control<QAbstractButton>(info, "openFailLogButton")->isEnabled());
+    control<QAbstractButton>(info, "openFailLogButton")->click();
     ASSERT_EQ(Workspace::recordedCalls().size(), 1);
     EXPECT_EQ(Workspace::recordedCalls().first().action, Workspace::Action::OpenUrl);
     EXPECT_EQ(QUrl(Workspace::recordedCalls().first().target).toLocalFile(), IntegrityValidation::integrityLogPath());
@@ -278,10 +283,15 @@ TEST_F(PopoversTest, HelpTagsChooseTheirTextAndTheHeadIsFixed)
                                                        {7, "Info_Default"}, {-1, "Info_Default"}};
     for (const auto &[tag, key] : table)
         EXPECT_EQ(PopoverPresenter::helpKeyForTag(tag), QString::fromLatin1(key)) << tag;
+    const QString head = QStringLiteral("<head><style type=\"text/css\">body {background-color: transparent;"
+                                        "font-size: 12px; }</style></head><body> ");
+    // The manual's link follows the text once the firm has set the manual's address.
+    EXPECT_EQ(PopoverPresenter::helpHtmlForTag(7), head + text("Info_Default") + QStringLiteral("  <body>"));
+    UserDefaults::setValue(QStringLiteral("KALVENTO_MANUAL_URL"), QStringLiteral("https://example.org/manual"));
     EXPECT_EQ(PopoverPresenter::helpHtmlForTag(7),
-              QStringLiteral("<head><style type=\"text/css\">body {background-color: transparent;font-size: 12px; "
-                             "}</style></head><body> ") +
-                  text("Info_Default") + QLatin1Char(' ') + text("HELP_INFO_LINK") + QStringLiteral(" <body>"));
+              head + text("Info_Default") + QLatin1Char(' ') +
+                  text("HELP_INFO_LINK").arg(QStringLiteral("https://example.org/manual")) + QStringLiteral(" <body>"));
+    UserDefaults::removeValue(QStringLiteral("KALVENTO_MANUAL_URL"));
 }
 
 TEST_F(PopoversTest, HelpButtonShowsItsTextBesideTheCurrentPopover)
@@ -332,5 +342,21 @@ TEST_F(PopoversTest, ConfirmingTheDocumentSheetResetsTheSearchAfterItsChanges)
     QApplication::processEvents();
     EXPECT_EQ(control<QLineEdit>(search, "searchField")->text(), QString());
     EXPECT_EQ(resultTitles(search).size(), 4);
+}
+} // namespace
+
+namespace {
+TEST_F(PopoversTest, SearchFieldsCancelButtonEmptiesTheSearchAndListsEverything)
+{
+    Search_Popover *search = openSearch();
+    auto *field = control<QXBrowserSearchFieldCell>(search, "searchField");
+    ASSERT_NE(field, nullptr);
+    const int everything = int(resultTitles(search).size());
+    field->setText(QStringLiteral("miete"));
+    ASSERT_EQ(resultTitles(search).size(), 1);
+    ASSERT_NE(field->cancelButton(), nullptr);
+    field->cancelButton()->trigger();
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(resultTitles(search).size(), everything);
 }
 } // namespace
