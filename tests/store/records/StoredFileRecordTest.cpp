@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     [](const ::testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
 
-TEST(StoredFileRecord, HashesTheDataWhereItLiesInTheMappedFile)
+TEST(StoredFileRecord, HashesTheDataWhereItLiesInTheReadRecord)
 {
     RecordsFixture archive(invoiceFiles());
     const std::optional<StoredFileRecord> record = StoredFileRecord::read(archive.recordPath(0));
@@ -131,7 +131,7 @@ TEST(StoredFileRecord, HashesTheDataWhereItLiesInTheMappedFile)
     const std::optional<QByteArray> data = record->data();
     ASSERT_TRUE(data);
     EXPECT_EQ(*data, invoiceFiles()[0].bytes);
-    // A view into the mapping has no heap block of its own.
+    // A view into the record's buffer has no heap block of its own.
     QByteArray view = *data;
     EXPECT_EQ(view.data_ptr().d_ptr(), nullptr);
     EXPECT_EQ(record->test(archive.documentAt(0)->string(), archive.document().string()),
