@@ -381,7 +381,7 @@ bool DocumentWindowController::validateToolbarItem(MenuAction action) const
 bool DocumentWindowController::isEnabled(MenuAction action, bool forToolbar) const
 {
     if (!isDocumentAction(action))
-        return true;
+        return isApplicationActionAvailable(action);
     // The toolbar is part of the main view, so it exists only once the view has loaded.
     if (!forToolbar && !m_document->isMainViewLoaded())
         return false;
