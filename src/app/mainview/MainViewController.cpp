@@ -292,10 +292,6 @@ QWidget *MainViewController::loadView()
     connect(m_ui->sortOrderButton, &QToolButton::clicked, this,
             [this] { emit sortOrderPopoverRequested(m_ui->sortOrderButton); });
     connect(m_ui->letsDoItButton, &QAbstractButton::clicked, this, &MainViewController::letsDoIt);
-    connect(m_ui->containerTitleTextField, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (document() && document()->container())
-            document()->container()->setValue(QStringLiteral("containerTitle"), text);
-    });
     connect(m_ui->containerDescriptionTextField, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_ui->containerDescriptionTextField->toPlainText();
         if (document() && document()->container() && document()->container()->containerDescription() != text)
@@ -345,9 +341,12 @@ void MainViewController::showContainer()
     Document *archive = document();
     m_groups->setContainer(archive ? archive->container() : nullptr);
     const std::shared_ptr<KalventoContainer> container = archive ? archive->container() : nullptr;
-    const QSignalBlocker titleBlocker(m_ui->containerTitleTextField);
+    // Bound, so an archive without a title shows the localised placeholder.
+    m_ui->containerTitleTextField->bind(container.get(), "containerTitle", {}, [this](const QVariant &title) {
+        if (document() && document()->container())
+            document()->container()->setValue(QStringLiteral("containerTitle"), title);
+    });
     const QSignalBlocker descriptionBlocker(m_ui->containerDescriptionTextField);
-    m_ui->containerTitleTextField->setText(container ? container->containerTitle() : QString());
     m_ui->containerDescriptionTextField->setPlainText(container ? container->containerDescription() : QString());
     const std::shared_ptr<KalventoPreferences> preferences = archive ? archive->preferences() : nullptr;
     m_ui->letsDoItButton->setVisible(preferences && !preferences->isSetupDone());
