@@ -8,6 +8,7 @@
 #include "app/mainview/MainViewController.h"
 #include "app/mainview/ToolbarActions.h"
 #include "controls/localize/QXSegmentedControl.h"
+#include "localisation/QXLocalizationDictionary.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoDocument.h"
 #include "store/KalventoGroup.h"
@@ -122,6 +123,18 @@ TEST_F(ActionTableTest, ToolbarItemsFollowTheSameTable)
     toolbar->menuItem(MenuAction::MainViewNewGroup)->trigger();
     EXPECT_EQ(m_document->container()->groupCount(), 2);
     EXPECT_EQ(m_view->currentGroup(), m_document->container()->groupAt(1));
+}
+
+// The toolbar's New menu names each item as the Document menu names the same action; the batch
+// item is not the lower-case word of the batch sheet's title.
+TEST_F(ActionTableTest, TheToolbarsBatchItemReadsAsTheDocumentMenusItem)
+{
+    QAction *batch = m_view->toolbarActions()->menuItem(MenuAction::MainViewNewBatchDocuments);
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->text(), localizedString(QStringLiteral("New Batch Documents")));
+    EXPECT_NE(batch->text(), localizedString(QStringLiteral("NEW_BATCH_LABEL")));
+    ASSERT_FALSE(batch->text().isEmpty());
+    EXPECT_TRUE(batch->text().front().isUpper());
 }
 
 struct RuleCase

@@ -392,7 +392,7 @@ void MainViewController::setupToolbar()
         const QList<QPair<const char *, MenuAction>> newItems = {
             {"NEW_GROUP_TITLE", MenuAction::MainViewNewGroup},
             {"Select File", MenuAction::MainViewNewDocument},
-            {"NEW_BATCH_LABEL", MenuAction::MainViewNewBatchDocuments},
+            {"New Batch Documents", MenuAction::MainViewNewBatchDocuments},
             {"Select Folder", MenuAction::MainViewNewFolderGroup}};
         for (const auto &[key, item] : newItems)
             m_toolbarActions->addMenuItem(menu, QString::fromLatin1(key), item);
