@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/archive/PlistValue.h"
 #include "platform/archive/PropertyList.h"
+#include "support/GermanTableFile.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -51,26 +52,11 @@ protected:
 
     void writeTexts(const QList<QPair<const char *, const char *>> &texts) const
     {
-        PlistArray items;
-        for (const auto &[base, text] : texts) {
-            PlistDictionary item;
-            item.insert(QStringLiteral("base"), PlistValue(QString::fromUtf8(base)));
-            item.insert(QStringLiteral("de"), PlistValue(QString::fromUtf8(text)));
-            items.append(PlistValue(item));
-        }
-        PlistDictionary root;
-        root.insert(QStringLiteral("baseItems"), PlistValue(items));
-        QFile file(m_dir.filePath(QStringLiteral("doc.wordriftdoc")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(PropertyList::toXml(PlistValue(root)));
+        writeGermanTableFile(m_dir.filePath(QStringLiteral("doc.wordriftdoc")), texts);
     }
 
     // What the localisation editor does after a successful test save.
-    static void testLocalization()
-    {
-        QXLocalizationDictionary::sharedLocalizationDictionary()->reloadLocalizationDictionary();
-        NotificationCenter::defaultCenter().post(QString::fromLatin1(Localize::testNotification));
-    }
+    static void testLocalization() { reloadTableAndPostTest(); }
 
     static void useDarkAppearance()
     {
