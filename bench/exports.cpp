@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -53,13 +54,19 @@ struct Figures
     qsizetype bytes = 0;
 };
 
+// Where a single run keeps its PDF, to be written out for comparing outputs.
+QByteArray *keptPdf = nullptr;
+
 Figures measure(const std::function<QByteArray()> &work)
 {
     QElapsedTimer wall;
     wall.start();
     const double start = cpuMs();
     const QByteArray pdf = work();
-    return {cpuMs() - start, wall.elapsed(), pdf.size()};
+    const Figures figures{cpuMs() - start, wall.elapsed(), pdf.size()};
+    if (keptPdf)
+        *keptPdf = pdf;
+    return figures;
 }
 
 std::shared_ptr<KalventoDocument> makeDocument(int i)
@@ -192,6 +199,10 @@ Figures printLogBaseline(int entries)
     });
 }
 
+// The summaries' footer carries the time of printing; a single run prints a fixed time, so
+// that its PDF can be compared with another build's.
+QDateTime summaryTime = QDateTime::currentDateTimeUtc();
+
 Figures printSummary(int count)
 {
     QList<std::shared_ptr<KalventoDocument>> documents;
@@ -199,8 +210,7 @@ Figures printSummary(int count)
         documents.append(makeDocument(i));
     return measure([&] {
         return ExportSummary::pdfDocument(QStringLiteral("Incoming invoices 2024"),
-                                          QStringLiteral("Every invoice of the year"), documents, {},
-                                          QDateTime::currentDateTimeUtc());
+                                          QStringLiteral("Every invoice of the year"), documents, {}, summaryTime);
     });
 }
 
@@ -247,6 +257,30 @@ int main(int argc, char **argv)
     BundleFonts::registerBundleFonts();
     printLog(50); // warms up fonts and caches
     printSummary(50);
+
+    // "log N", "baseline N" or "summary N" prints one case once, for a profiler or a memory
+    // measurement; a fourth argument names a file for the PDF.
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 3 || arguments.size() == 4) {
+        QByteArray pdf;
+        if (arguments.size() == 4)
+            keptPdf = &pdf;
+        summaryTime = QDateTime(QDate(2024, 3, 12), QTime(10, 0), Qt::UTC);
+        const QString what = arguments.at(1);
+        const int count = arguments.at(2).toInt();
+        if (what != QStringLiteral("summary"))
+            logArchive(count); // built outside the measurement, as in the comparison
+        const Figures f = what == QStringLiteral("baseline")  ? printLogBaseline(count)
+                          : what == QStringLiteral("summary") ? printSummary(count)
+                                                              : printLog(count);
+        std::printf("%s %d: %lld KB; CPU %.0f ms; wall %lld ms\n", qPrintable(what), count, qlonglong(f.bytes / 1024),
+                    f.cpuMs, f.wallMs);
+        QFile out(arguments.size() == 4 ? arguments.at(3) : QString());
+        if (keptPdf && out.open(QIODevice::WriteOnly))
+            out.write(pdf);
+        logArchives().clear();
+        return 0;
+    }
 
     const auto [smallLog, largeLog] = compare([] { return printLog(1000); }, [] { return printLog(20000); });
     report("audit log", 1000, smallLog, 20000, largeLog);
