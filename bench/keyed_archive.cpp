@@ -2,10 +2,12 @@
 // (a) decoding a database of 20,000 documents into model objects, against libplist's
 //     plist_from_bin of the same bytes (target: at most 1.5x);
 //     and, for information, the time to write that archive;
-// (b) a seal pass over a 300 MB record (map the file, find its "data", MD5 it), against an
-//     MD5 of the same bytes read from a plain file (target: at most 1.1x).
+// (b) a seal pass over a 300 MB record (locate its "data" in the file, decode the rest, MD5 the
+//     data in pieces as the seal test does), against an MD5 of the same bytes read from a plain
+//     file (target: at most 1.1x).
 #include "BenchTiming.h"
 #include "platform/archive/Archivable.h"
+#include "platform/archive/KeyedArchiveFile.h"
 #include "platform/archive/KeyedArchiver.h"
 #include "platform/archive/KeyedUnarchiver.h"
 
@@ -277,9 +279,10 @@ bool sealBenchmark(const QString &folder)
     QByteArray rawDigest;
     const double ours = bestMillisecondsOf(3, [&] {
         ourDigest = md5Hex([&](EVP_MD_CTX *context) {
-            // The value keeps the mapping alive; its bytes are valid only as long as it lives.
-            const PlistValue data = KeyedUnarchiver::unarchiveObjectWithFile(recordPath)[QStringLiteral("data")];
-            md5(context, data.data().constData(), data.data().size());
+            KeyedArchiveFile file;
+            if (file.open(recordPath, QLatin1StringView("data")) != KeyedArchiveFile::Status::Ready)
+                return;
+            file.readData([&](const char *bytes, qsizetype size) { md5(context, bytes, size); });
         });
     });
     const double raw = bestMillisecondsOf(3, [&] {
@@ -294,7 +297,7 @@ bool sealBenchmark(const QString &folder)
         });
     });
     std::printf("seal pass over a %lld MB record (written atomically in %.0f ms):\n", RecordSize >> 20, writeMs);
-    std::printf("  map, find \"data\", MD5:  %8.1f ms\n", ours);
+    std::printf("  find \"data\", MD5 it:  %8.1f ms\n", ours);
     std::printf("  read plain file, MD5:   %8.1f ms\n", raw);
     std::printf("  ratio: %.2fx (target <= 1.1x)%s\n", ours / raw, ourDigest == rawDigest ? "" : "  DIGESTS DIFFER");
     return ourDigest == rawDigest;

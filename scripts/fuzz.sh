@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds a fuzzer with clang, writes its seed corpus and runs it: the keyed-archive fuzzer
 # (archives from our own archiver and from Python's plistlib), or the package reader (whole
-# databases written by Python's plistlib, some with objects of unknown classes planted).
-# Usage: scripts/fuzz.sh [seconds] [keyed_unarchiver|package_reader]
+# databases written by Python's plistlib, some with objects of unknown classes planted), or the
+# in-place record reader keyed_archive_file (seeded like the keyed-archive fuzzer).
+# Usage: scripts/fuzz.sh [seconds] [keyed_unarchiver|package_reader|keyed_archive_file]
 #        (default 600 s and keyed_unarchiver; FUZZ_WORKERS=N runs N processes)
 # Crashes land in build-fuzz/artifacts/, the growing corpus in build-fuzz/corpus/.
 set -euo pipefail
@@ -27,7 +28,7 @@ if [ "$target" = package_reader ]; then
   python3 tests/store/interop/fidelity.py plant "$scratch/Planted.kvtdoc"
   cp "$scratch/Planted.kvtdoc/Kalvento.kvtdb" "$seeds/planted.kvtdb"
 else
-  cmake --build "$build" --target keyed_unarchiver keyed_archive_seeds --parallel 8
+  cmake --build "$build" --target "$target" keyed_archive_seeds --parallel 8
   "$build/bin/keyed_archive_seeds" "$seeds"
   python3 tests/platform/interop/keyed_archive_write.py --seeds "$seeds"
 fi

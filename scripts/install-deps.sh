@@ -8,7 +8,7 @@ PACKAGES=(
   cmake g++ ninja-build pkg-config python3 clang-format clang-tidy
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-tools-dev qt6-tools-dev-tools
-  qt6-image-formats-plugins libqt6svg6 qt6-svg-dev qt6-l10n-tools
+  qt6-image-formats-plugins libqt6svg6 qt6-svg-dev qt6-l10n-tools qt6-translations-l10n
   # libraries
   libssl-dev libpoppler-qt6-dev libtesseract-dev libzip-dev libuchardet-dev
   libheif-dev libsane-dev libsane1 libboost-dev

@@ -10,7 +10,26 @@ Alert::Alert(Style style, const QString &messageText, const QString &informative
     : m_style(style), m_messageText(messageText), m_informativeText(informativeText), m_buttons(buttons)
 {
     if (m_buttons.isEmpty())
-        m_buttons << QStringLiteral("OK");
+        m_buttons << localizedString(QStringLiteral("OK"));
+}
+
+namespace {
+Alert::Observer &observer()
+{
+    static Alert::Observer shared;
+    return shared;
+}
+
+void tellObserver(const Alert &alert)
+{
+    if (observer())
+        observer()(alert);
+}
+} // namespace
+
+void Alert::setObserverForTesting(Observer observer)
+{
+    ::observer() = std::move(observer);
 }
 
 QMessageBox *Alert::makeMessageBox(QWidget *parent) const
@@ -50,6 +69,7 @@ int indexOfClicked(const QMessageBox *box)
 
 int Alert::runModal(QWidget *parent) const
 {
+    tellObserver(*this);
     if (const std::optional<int> answer = PanelAnswers::takeAlertAnswer())
         return *answer;
     QMessageBox *box = makeMessageBox(parent);
@@ -62,6 +82,7 @@ int Alert::runModal(QWidget *parent) const
 
 void Alert::beginSheetModalForWindow(QWidget *window, std::function<void(int)> handler) const
 {
+    tellObserver(*this);
     if (const std::optional<int> answer = PanelAnswers::takeAlertAnswer()) {
         if (handler)
             handler(*answer);

@@ -26,6 +26,10 @@ public:
     // The message box as it would be shown (tests look at it).
     QMessageBox *makeMessageBox(QWidget *parent) const;
 
+    // Test hook: sees every alert as it is asked, also one answered in advance; none resets.
+    using Observer = std::function<void(const Alert &alert)>;
+    static void setObserverForTesting(Observer observer);
+
 private:
     Style m_style;
     QString m_messageText;

@@ -12,6 +12,7 @@
 #include "app/QXWindow.h"
 #include "app/SavePanel.h"
 #include "localisation/QXLocalizationDictionary.h"
+#include "localisation/WebAddress.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "store/Document.h"
@@ -54,18 +55,6 @@ std::function<void()> &localizerPresenter()
     return presenter;
 }
 
-// A web address: the user default of that name where the firm has set one, else the
-// localisation table's; nothing for a key without either.
-QUrl webAddress(const QString &key)
-{
-    QString address = UserDefaults::stringForKey(key).trimmed();
-    if (address.isEmpty())
-        address = localizedString(key).trimmed();
-    const QUrl url(address);
-    if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
-        return {};
-    return url;
-}
 } // namespace
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
@@ -579,7 +568,7 @@ QXLocalizer *AppDelegate::localizer()
 
 void AppDelegate::openSupportWebsite()
 {
-    const QUrl url = webAddress(QStringLiteral("VELTO_SUPPORT_URL"));
+    const QUrl url = WebAddress::forKey(QStringLiteral("VELTO_SUPPORT_URL"));
     if (url.isEmpty())
         QApplication::beep();
     else
@@ -588,7 +577,7 @@ void AppDelegate::openSupportWebsite()
 
 void AppDelegate::openManualWebsite()
 {
-    const QUrl url = webAddress(QStringLiteral("KALVENTO_MANUAL_URL"));
+    const QUrl url = WebAddress::forKey(QStringLiteral("KALVENTO_MANUAL_URL"));
     if (url.isEmpty())
         QApplication::beep();
     else

@@ -7,6 +7,8 @@
 #include "app/Updater.h"
 #include "app/scanner/ScannerWindow.h"
 #include "import/preview/FileType.h"
+#include "localisation/QXLocalizationDictionary.h"
+#include "localisation/QtTranslations.h"
 #include "platform/Bundle.h"
 #include "platform/BundleFonts.h"
 #include "platform/ProcessInfo.h"
@@ -51,6 +53,9 @@ int kalventoMain(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("kalvento"));
     QApplication::setWindowIcon(QIcon(Bundle::resourcePath(QStringLiteral("images/kalvento.png"))));
     FileType::prepareIconTheme();
+    // Qt's own buttons and dialogs speak the language of the table (after the names above,
+    // which tell the user defaults where they live).
+    QtTranslations::install(QXLocalizationDictionary::sharedLocalizationDictionary()->language());
     // Closing the last archive window leaves the program running unless both hidden settings
     // say otherwise; the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);

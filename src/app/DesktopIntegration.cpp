@@ -2,6 +2,7 @@
 
 #include "app/Alert.h"
 #include "localisation/QXLocalizationDictionary.h"
+#include "platform/AtomicFile.h"
 #include "platform/Bundle.h"
 #include "platform/UserDefaults.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -23,13 +23,7 @@ bool writeWhole(const QString &path, const QByteArray &contents, QString *error)
             *error = QStringLiteral("cannot create the folder of %1").arg(path);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return AtomicFile::write(path, contents, error);
 }
 
 // Runs a desktop database tool when the system has it; its absence is no failure.

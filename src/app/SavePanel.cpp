@@ -49,7 +49,7 @@ QUrl SavePanel::runForDocument(Document *document, QWidget *parent)
     QFileDialog dialog(parent, localizedString(QStringLiteral("Save")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Kalvento Document (*.kvtdoc)"));
+    dialog.setNameFilter(localizedString(QStringLiteral("KALVENTO_DOCUMENT_TYPE")) + QStringLiteral(" (*.kvtdoc)"));
     dialog.setDefaultSuffix(QStringLiteral("kvtdoc"));
     dialog.setDirectory(folder);
     dialog.selectFile(proposedFileName(document));

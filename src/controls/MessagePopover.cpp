@@ -66,10 +66,13 @@ WebViewPopoverView::WebViewPopoverView(QWidget *parent) : QWidget(parent), m_web
 
 void WebViewPopoverView::linkActivated(const QUrl &url)
 {
-    if (url.isEmpty())
-        QApplication::beep();
-    else
+    // Help texts can be edited by anyone in the localisation editor: only web pages open,
+    // never a file or program the desktop might run.
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         Workspace::openUrl(url);
+    else
+        QApplication::beep();
 }
 
 namespace MessagePopover {

@@ -1,10 +1,10 @@
 #include "localisation/LocalizerRows.h"
 
 #include "localisation/QXLocalizationDictionary.h"
+#include "platform/AtomicFile.h"
 #include "platform/archive/PropertyList.h"
 
 #include <QHash>
-#include <QSaveFile>
 
 namespace LocalizerRows {
 
@@ -134,16 +134,7 @@ QString calculationString(double percent)
 bool writeDocumentAtomically(const QString &path, const PlistValue &document)
 {
     const QByteArray bytes = PropertyList::toXml(document);
-    if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return !bytes.isEmpty() && AtomicFile::write(path, bytes);
 }
 
 } // namespace LocalizerRows

@@ -1,5 +1,7 @@
 #include "store/FileOperations.h"
 
+#include "localisation/QXLocalizationDictionary.h"
+
 #include <QFile>
 #include <QList>
 #include <atomic>
@@ -30,10 +32,12 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
+// The reason shows in the save-error alert, so it is in the interface language: `what` is a key.
 bool fail(QString *error, const QString &what, const QString &path, int code = errno)
 {
     if (error)
-        *error = QStringLiteral("%1 \"%2\": %3").arg(what, path, QString::fromLocal8Bit(std::strerror(code)));
+        *error = localizedString(QStringLiteral("FILE_OPERATION_ERROR"))
+                     .arg(localizedString(what), path, QString::fromLocal8Bit(std::strerror(code)));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "store/IntegrityValidation.h"
 
 #include "localisation/QXLocalizationDictionary.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dispatch.h"
 #include "platform/QXDispatch.h"
 #include "store/Document.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QThread>
 #include <QThreadPool>
 #include <QtDebug>
@@ -312,12 +312,5 @@ bool IntegrityValidation::writeIntegrityLog(const QString &text, QString *error)
     // The log of an earlier run never stands in for this one, even when this write fails.
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
         QFile::remove(path);
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return AtomicFile::write(path, text.toUtf8(), error);
 }

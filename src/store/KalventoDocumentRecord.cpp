@@ -1,6 +1,7 @@
 #include "store/KalventoDocumentRecord.h"
 
 #include "localisation/QXLocalizationDictionary.h"
+#include "platform/AtomicFile.h"
 #include "platform/Bundle.h"
 #include "platform/Dispatch.h"
 #include "platform/ExtendedAttributes.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QtDebug>
 
 namespace {
@@ -34,30 +34,6 @@ QImage imageFromFile(const std::optional<QString> &path)
         return QImage();
     QImageReader reader(&file);
     return reader.read();
-}
-
-// The record at the document's path, when it is there and matches its seal.
-std::optional<StoredFileRecord> validRecord(const KalventoDocument &document, const std::optional<QString> &path)
-{
-    const Document *owner = document.document();
-    if (!owner || !path || !QFileInfo::exists(*path))
-        return std::nullopt;
-    std::optional<StoredFileRecord> record = StoredFileRecord::read(*path);
-    if (!record || record->test(document.string(), owner->string()) != StoredFileRecord::State::Valid)
-        return std::nullopt;
-    return record;
-}
-
-bool writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 bool fileHolds(const QString &path, const QByteArray &bytes)
@@ -127,19 +103,12 @@ bool KalventoDocumentRecord::isFileCorrupted(const KalventoDocument &document)
 std::optional<QByteArray> KalventoDocumentRecord::fileData(const KalventoDocument &document)
 {
     const std::optional<QString> path = packageFilePath(document, document.path());
-    if (!path)
-        return std::nullopt;
-    const std::optional<StoredFileRecord> record = StoredFileRecord::read(*path);
-    if (!record)
-        return std::nullopt;
-    const std::optional<QByteArray> data = record->data();
-    // The record's mapping ends with it: hand out bytes of their own.
-    return data ? std::optional<QByteArray>(QByteArray(data->constData(), data->size())) : std::nullopt;
+    return path ? StoredFileRecord::dataOf(*path) : std::nullopt;
 }
 
 QImage KalventoDocumentRecord::quickLook(const KalventoDocument &document)
 {
-    if (!validRecord(document, packageFilePath(document, document.path())))
+    if (isFileCorrupted(document))
         return errorImage();
     const QImage image = imageFromFile(packageFilePath(document, document.iconPath()));
     return image.isNull() ? defaultFileIcon() : image;
@@ -147,7 +116,11 @@ QImage KalventoDocumentRecord::quickLook(const KalventoDocument &document)
 
 QImage KalventoDocumentRecord::fileIcon(const KalventoDocument &document)
 {
-    const std::optional<StoredFileRecord> record = validRecord(document, packageFilePath(document, document.path()));
+    const Document *owner = document.document();
+    const std::optional<QString> path = packageFilePath(document, document.path());
+    const std::optional<StoredFileRecord> record =
+        owner && path ? StoredFileRecord::readValidWithoutData(*path, document.string(), owner->string())
+                      : std::nullopt;
     if (!record)
         return errorImage();
     const QImage image = QImage::fromData(record->fileIconData());
@@ -159,12 +132,11 @@ QUrl KalventoDocumentRecord::previewItemURL(const KalventoDocument &document)
     const std::optional<QString> recordPath = packageFilePath(document, document.path());
     if (!recordPath)
         return QUrl();
-    const std::optional<StoredFileRecord> record = StoredFileRecord::read(*recordPath);
-    const std::optional<QByteArray> data = record ? record->data() : std::nullopt;
+    const std::optional<QByteArray> data = StoredFileRecord::dataOf(*recordPath);
     if (!data)
         return QUrl();
     const QString copy = CopiesFolder::copyPath(document.name(), document.extension());
-    if (copy.isEmpty() || !writeAtomically(copy, *data))
+    if (copy.isEmpty() || !AtomicFile::write(copy, *data))
         return QUrl();
     return QUrl::fromLocalFile(copy);
 }
@@ -174,15 +146,14 @@ QString KalventoDocumentRecord::fileRepresentationPath(const KalventoDocument &d
     const std::optional<QString> recordPath = packageFilePath(document, document.path());
     if (!recordPath)
         return QString();
-    const std::optional<StoredFileRecord> record = StoredFileRecord::read(*recordPath);
-    const std::optional<QByteArray> data = record ? record->data() : std::nullopt;
+    const std::optional<QByteArray> data = StoredFileRecord::dataOf(*recordPath);
     if (!data)
         return QString();
     const QString copy = CopiesFolder::copyPath(document.name(), document.extension());
     if (copy.isEmpty())
         return QString();
     // Written whole or not at all: a torn copy would be handed out again at the next drag.
-    if (!fileHolds(copy, *data) && !writeAtomically(copy, *data))
+    if (!fileHolds(copy, *data) && !AtomicFile::write(copy, *data))
         return QString();
     const Document *owner = document.document();
     const KalventoPreferences *preferences = owner ? owner->preferences().get() : nullptr;

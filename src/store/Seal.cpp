@@ -32,11 +32,41 @@ QString Seal::md5String(const QByteArray &bytes)
 
 std::optional<QString> Seal::sealOfData(const QByteArray &bytes, const QString &integrityText)
 {
+    return sealOfDigest(md5String(bytes), integrityText);
+}
+
+std::optional<QString> Seal::sealOfDigest(const QString &digestText, const QString &integrityText)
+{
     for (QChar c : integrityText)
         if (c.unicode() > 0x7f)
             return std::nullopt;
-    const QString mixed = md5String(bytes) + integrityText;
+    if (digestText.isEmpty())
+        return std::nullopt;
+    const QString mixed = digestText + integrityText;
     return md5String(mixed.toLatin1());
+}
+
+Md5Digest::Md5Digest() : m_context(EVP_MD_CTX_new(), EVP_MD_CTX_free)
+{
+    m_failed = !m_context || !EVP_DigestInit_ex(m_context.get(), EVP_md5(), nullptr);
+}
+
+Md5Digest::~Md5Digest() = default;
+
+void Md5Digest::add(const char *bytes, qsizetype size)
+{
+    if (!m_failed && size > 0)
+        m_failed = !EVP_DigestUpdate(m_context.get(), bytes, size_t(size));
+}
+
+QString Md5Digest::hexText()
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (m_failed || !EVP_DigestFinal_ex(m_context.get(), digest, &length) || length != 16)
+        return QString();
+    m_failed = true; // finished: a second answer would be wrong
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), 16).toHex());
 }
 
 bool Seal::dataMatchesSeal(const std::optional<QByteArray> &bytes, const std::optional<QString> &storedSeal,

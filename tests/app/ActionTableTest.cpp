@@ -7,7 +7,7 @@
 #include "app/mainview/GroupsController.h"
 #include "app/mainview/MainViewController.h"
 #include "app/mainview/ToolbarActions.h"
-#include "app/mainview/ToolbarSegmentedControl.h"
+#include "controls/localize/QXSegmentedControl.h"
 #include "store/KalventoContainer.h"
 #include "store/KalventoDocument.h"
 #include "store/KalventoGroup.h"
@@ -96,8 +96,8 @@ TEST_F(ActionTableTest, ToolbarItemsFollowTheSameTable)
 {
     ToolbarActions *toolbar = m_view->toolbarActions();
     ASSERT_NE(toolbar, nullptr);
-    ToolbarSegmentedControl *action = m_view->actionSegment();
-    ToolbarSegmentedControl *secondary = m_view->secondaryActionSegment();
+    QXSegmentedControl *action = m_view->actionSegment();
+    QXSegmentedControl *secondary = m_view->secondaryActionSegment();
     EXPECT_FALSE(action->isEnabledForSegment(1)) << "the scanner needs a group";
     EXPECT_FALSE(secondary->isEnabledForSegment(0)) << "the preview needs a document";
     EXPECT_FALSE(secondary->isEnabledForSegment(1)) << "the file copy needs a document";

@@ -2,10 +2,8 @@
 
 #include "app/QXWindow.h"
 #include "localisation/QXLocalizationDictionary.h"
-#include "platform/archive/KeyedArchiver.h"
-#include "platform/archive/KeyedUnarchiver.h"
+#include "store/DatabaseTamper.h"
 #include "store/IntegrityValidation.h"
-#include "store/KalventoContainer.h"
 
 #include <QMessageBox>
 #include <QTest>
@@ -14,21 +12,6 @@ namespace {
 class DatabaseSealAlertTest : public AppFixture
 {
 protected:
-    // Changes the archive's title inside the sealed container data, keeping the old seal.
-    static void tamperWith(const QString &package)
-    {
-        const QString database = package + QStringLiteral("/Kalvento.kvtdb");
-        PlistDictionary root = KeyedUnarchiver::unarchiveObjectWithFile(database).toDictionary();
-        const PlistValue company = KeyedUnarchiver::unarchiveObjectWithData(root.value("companyData").ownedData());
-        const auto container = company[QStringLiteral("container")].toObject<KalventoContainer>();
-        ASSERT_TRUE(container);
-        container->setContainerTitle(QStringLiteral("Changed outside"));
-        root.insert(QStringLiteral("companyData"),
-                    PlistValue(KeyedArchiver::archivedDataWithRootObject(
-                        PlistValue(PlistDictionary{{QStringLiteral("container"), PlistValue(container)}}))));
-        ASSERT_TRUE(KeyedArchiver::archiveRootObjectToFile(PlistValue(root), database));
-    }
-
     DocumentWindowController *open(const QString &package)
     {
         bool opened = false;
@@ -66,7 +49,7 @@ TEST_F(DatabaseSealAlertTest, ATamperedDatabaseIsToldAtOnceAndStaysReportedAfter
     makeSavedArchive(QStringLiteral("Firma.kvtdoc"), false);
     closeAllDocuments();
     const QString package = path(QStringLiteral("Firma.kvtdoc"));
-    tamperWith(package);
+    DatabaseTamper::changeSealedTitle(package);
 
     DocumentWindowController *controller = open(package);
     QMessageBox *alert = alertOn(controller->window());

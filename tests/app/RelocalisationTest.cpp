@@ -1,7 +1,8 @@
 #include "AppTestSupport.h"
 
 #include "app/QXWindow.h"
-#include "app/mainview/ToolbarSegmentedControl.h"
+#include "controls/QXButtonContainerView.h"
+#include "controls/localize/QXSegmentedControl.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/NotificationCenter.h"
 #include "platform/archive/PropertyList.h"
@@ -10,10 +11,13 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -110,11 +114,18 @@ TEST_F(RelocalisationTest, EveryVisibleControlOfAnArchiveWindowShowsTheNewTextAf
         else if (auto *box = qobject_cast<QGroupBox *>(widget))
             expectSlot(box, "_oldBaseString", box->title());
         expectSlot(widget, "_oldBaseTooltip", widget->toolTip());
-        if (auto *segments = qobject_cast<ToolbarSegmentedControl *>(widget)) {
-            for (int i = 0; i < segments->segmentCount(); ++i)
+        if (auto *segments = qobject_cast<QXSegmentedControl *>(widget)) {
+            for (int i = 0; i < segments->segmentCount(); ++i) {
                 expectSlot(segments, QByteArray("_oldBaseLabel_" + QByteArray::number(i)).constData(),
                            segments->labelForSegment(i));
+                expectSlot(segments, QByteArray("_oldBaseTooltip_" + QByteArray::number(i)).constData(),
+                           segments->buttonForSegment(i)->toolTip());
+            }
         }
+        if (auto *field = qobject_cast<QLineEdit *>(widget))
+            expectSlot(field, "_oldBasePlaceholderString", field->placeholderText());
+        if (auto *text = qobject_cast<QPlainTextEdit *>(widget))
+            expectSlot(text, "_oldBasePlaceholderString", text->placeholderText());
     }
     const int widgetSlots = checked;
     EXPECT_GT(widgetSlots, 3) << "the toolbar's segments and the main view's labels";
@@ -126,6 +137,24 @@ TEST_F(RelocalisationTest, EveryVisibleControlOfAnArchiveWindowShowsTheNewTextAf
     }
     EXPECT_GT(checked, widgetSlots + 20) << "the menus and their items";
     EXPECT_GT(marks, 20) << "the menus and the toolbar take their texts from the document";
+
+    // The sheets' button rows take the new titles and line up again, still ending where they did.
+    const QList<QXButtonContainerView *> containers = window->findChildren<QXButtonContainerView *>();
+    EXPECT_GE(containers.size(), 3) << "the group, document and batch sheets";
+    for (QXButtonContainerView *container : containers) {
+        QList<QWidget *> buttons = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        ASSERT_FALSE(buttons.isEmpty());
+        std::sort(buttons.begin(), buttons.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+        EXPECT_EQ(buttons.last()->geometry().right() + 1, container->width()) << qPrintable(container->objectName());
+        for (int i = 0; i < buttons.size(); ++i) {
+            auto *button = qobject_cast<QAbstractButton *>(buttons[i]);
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->text(), expected(button->property("_oldBaseString").toString()));
+            EXPECT_EQ(button->width(), int(container->widthOfString(button->text())));
+            if (i > 0)
+                EXPECT_EQ(buttons[i - 1]->geometry().right() + 1, button->x()) << "each touches the next";
+        }
+    }
 }
 
 } // namespace

@@ -93,6 +93,27 @@ TEST(MessagePopover, ClickedLinkOpensInTheBrowserAndThePageStays)
     Workspace::setRecording(false);
 }
 
+// A help text is anyone's to edit in the localisation editor: a link to a file or a script
+// opens nothing.
+TEST(MessagePopover, OnlyWebLinksOpen)
+{
+    Workspace::setRecording(true);
+    Workspace::clearRecordedCalls();
+    QWidget anchor;
+    anchor.show();
+    QXPopover *popover =
+        MessagePopover::showWebString(anchor.rect(), &anchor, 3, QStringLiteral("<p>Hilfe</p>"), std::nullopt, 300.0f);
+    auto *page = popover->findChild<QTextBrowser *>(QStringLiteral("popoverWebView"));
+    ASSERT_NE(page, nullptr);
+    for (const char *address : {"file:///usr/bin/xterm", "javascript:alert(1)", "relative/page.html", ""})
+        emit page->anchorClicked(QUrl(QString::fromLatin1(address)));
+    EXPECT_TRUE(Workspace::recordedCalls().isEmpty());
+    emit page->anchorClicked(QUrl(QStringLiteral("http://example.com/manual")));
+    EXPECT_EQ(Workspace::recordedCalls().size(), 1);
+    popover->close();
+    Workspace::setRecording(false);
+}
+
 TEST(MessagePopover, HtmlBeyondLatin1KeepsEveryCharacterAsAReference)
 {
     EXPECT_EQ(MessagePopover::latin1Html(QStringLiteral("Ä „x“ \U0001F600")),

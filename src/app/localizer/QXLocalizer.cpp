@@ -2,9 +2,11 @@
 
 #include "app/Alert.h"
 #include "app/localizer/LocalizerRowsModel.h"
+#include "app/localizer/LocalizerSplitRules.h"
 #include "app/mainview/LayoutLocalizer.h"
 #include "controls/localize/Localize.h"
 #include "localisation/QXLocalizationDictionary.h"
+#include "platform/Dispatch.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PanelAnswers.h"
@@ -20,7 +22,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
-#include <QTimer>
 
 namespace {
 const QString kLocalization = QStringLiteral("localization");
@@ -29,7 +30,7 @@ const QString kLocalization = QStringLiteral("localization");
 struct TranslatorField
 {
     const char *defaultsKey;
-    QLineEdit *Ui::QXLocalizer::*field;
+    QXPlaceholderTextField *Ui::QXLocalizer::*field;
 };
 const TranslatorField kTranslatorFields[] = {{"wordrifT_name", &Ui::QXLocalizer::nameField},
                                              {"wordrifT_email", &Ui::QXLocalizer::emailField},
@@ -83,11 +84,12 @@ QXLocalizer::QXLocalizer(QObject *parent)
             m_model->setLocalization(m_shownRow, m_ui->localizationTextView->toPlainText());
     });
 
-    // The list pane keeps at least 229 points and leaves the editing pane at least 529.
-    m_ui->listPane->setMinimumWidth(229);
-    m_ui->tabView->setMinimumWidth(529);
+    // Resizing the window leaves the list pane as wide as it was; the editing pane takes the
+    // rest. The divider's limits follow the window's width (updateSplitLimits).
     m_ui->splitView->setStretchFactor(0, 0);
     m_ui->splitView->setStretchFactor(1, 1);
+    m_ui->splitView->setChildrenCollapsible(false);
+    m_window->setMinimumWidth(int(LocalizerSplitRules::minimumForDivider(0, 0)) + 529);
     m_ui->splitView->setSizes({430, 570});
     m_ui->wordsTableView->setColumnWidth(0, 140);
     m_ui->wordsTableView->setColumnWidth(1, 130);
@@ -106,6 +108,7 @@ QXLocalizer::QXLocalizer(QObject *parent)
         frame.moveCenter(screen->availableGeometry().center());
         m_window->move(frame.topLeft());
     }
+    updateSplitLimits();
     UserDefaults::setValue(QStringLiteral("selectedLocalizerTabIndex"), 0);
     loadData();
     if (qApp)
@@ -152,6 +155,11 @@ void QXLocalizer::loadData()
 const QList<LocalizerRows::Row> &QXLocalizer::wordsArray() const
 {
     return m_model->rows();
+}
+
+int QXLocalizer::listPaneWidth() const
+{
+    return m_ui->listPane->width();
 }
 
 int QXLocalizer::visibleRowCount() const
@@ -250,8 +258,7 @@ void QXLocalizer::exportAction()
         return;
     }
     m_isExported = true;
-    QPointer<QXLocalizer> self(this);
-    QTimer::singleShot(350, this, [this, path] {
+    dispatchAfter(0.35, this, [this, path] {
         m_window->raise();
         m_window->activateWindow();
         Alert(Alert::Style::Informational, localizedString(QStringLiteral("You Rock!")),
@@ -330,9 +337,20 @@ void QXLocalizer::selectNext()
     selectRelative(1);
 }
 
+void QXLocalizer::updateSplitLimits()
+{
+    const int minimum = int(LocalizerSplitRules::minimumForDivider(0, 0));
+    // A window too narrow for both rules keeps the minimum.
+    const int maximum = qMax(minimum, int(LocalizerSplitRules::maximumForDivider(m_window->width(), 0)));
+    m_ui->listPane->setMinimumWidth(minimum);
+    m_ui->listPane->setMaximumWidth(maximum);
+}
+
 bool QXLocalizer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window.get() && event->type() == QEvent::Close)
         saveData();
+    if (watched == m_window.get() && event->type() == QEvent::Resize)
+        updateSplitLimits();
     return QObject::eventFilter(watched, event);
 }

@@ -48,6 +48,8 @@ public:
     QString shortLanguage() const { return m_shortLanguage; }
     std::optional<int> predicate() const { return m_kind; }
     const QList<LocalizerRows::Row> &wordsArray() const;
+    // The list pane's width, which the divider sets.
+    int listPaneWidth() const;
     // The rows the list shows, in order.
     int visibleRowCount() const;
     LocalizerRows::Row visibleRow(int index) const;
@@ -57,6 +59,7 @@ public:
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void computeProgress();
+    void updateSplitLimits();
     void showSelectedRow();
     void selectRelative(int step);
     void localizeFilterItems();

@@ -21,8 +21,6 @@ GroupSheet::GroupSheet(QWidget *view)
         if (m_group && !m_loading)
             m_group->setValue(QString::fromLatin1(key), value);
     };
-    connect(m_ui->groupTitleTextField, &QLineEdit::textEdited, this,
-            [edit](const QString &text) { edit("groupTitle", text); });
     connect(m_ui->groupDescriptionTextField, &QLineEdit::textEdited, this,
             [edit](const QString &text) { edit("groupDescription", text); });
     connect(m_ui->groupColorTagPopUp, qOverload<int>(&QComboBox::activated), this,
@@ -69,6 +67,11 @@ void GroupSheet::setGroup(const std::shared_ptr<KalventoGroup> &group)
     if (m_group)
         disconnect(m_group.get(), nullptr, this, nullptr);
     m_group = group;
+    // Bound, so an empty title shows the localised placeholder.
+    m_ui->groupTitleTextField->bind(m_group.get(), "groupTitle", {}, [this](const QVariant &title) {
+        if (m_group && !m_loading)
+            m_group->setValue(QStringLiteral("groupTitle"), title);
+    });
     if (m_group) {
         // A folder chosen, cancelled or forgotten shows at once.
         connect(m_group.get(), &KalventoGroup::folderPathChanged, this, &GroupSheet::showFolder);
@@ -80,7 +83,6 @@ void GroupSheet::setGroup(const std::shared_ptr<KalventoGroup> &group)
 void GroupSheet::showGroup()
 {
     m_loading = true;
-    m_ui->groupTitleTextField->setText(m_group ? m_group->groupTitle() : QString());
     m_ui->groupDescriptionTextField->setText(m_group ? m_group->groupDescription() : QString());
     ColorTagPopUp::select(m_ui->groupColorTagPopUp, m_group ? m_group->groupColorTag() : 7);
     m_ui->groupLockedCheckBox->setChecked(m_group && m_group->isLocked());

@@ -1,6 +1,7 @@
 #include "app/mainview/LayoutLocalizer.h"
 
 #include "controls/localize/Localize.h"
+#include "controls/localize/QXNibAwaking.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/NotificationCenter.h"
 
@@ -28,8 +29,9 @@ QString localized(QWidget *widget, const char *baseKey, const QString &current)
 
 void localizeWidget(QWidget *widget)
 {
-    // Fields that show the archive's data, and texts the code sets itself.
-    if (widget->property("noLocalize").toBool())
+    // Fields that show the archive's data, texts the code sets itself, and the kit's controls,
+    // which localise themselves.
+    if (widget->property("noLocalize").toBool() || QXNibAwaking::isLocalizedByKit(widget))
         return;
     if (!widget->toolTip().isEmpty() || widget->property("_oldBaseTooltip").isValid())
         widget->setToolTip(localized(widget, "_oldBaseTooltip", widget->toolTip()));
@@ -69,6 +71,7 @@ void localizeTree(QWidget *root)
 void localizeTreeAndFollow(QWidget *root)
 {
     localizeTree(root);
+    QXNibAwaking::wakeTree(root);
     NotificationCenter::defaultCenter().addObserver(root, QStringLiteral("VELTOWORDRIFTTESTNF"),
                                                     [root](const Notification &) { localizeTree(root); });
 }

@@ -17,7 +17,6 @@
 #include "app/mainview/QXDragAndDropArrayController.h"
 #include "app/mainview/TagCompletion.h"
 #include "app/mainview/ToolbarActions.h"
-#include "app/mainview/ToolbarSegmentedControl.h"
 #include "app/mainview/export/MainViewExports.h"
 #include "app/mainview/folders/MonitoredFolderControls.h"
 #include "app/mainview/folders/StartupFolderImport.h"
@@ -26,6 +25,7 @@
 #include "controls/lists/QXTableView.h"
 #include "controls/localize/Localize.h"
 #include "controls/localize/QXMenu.h"
+#include "controls/localize/QXSegmentedControl.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Dispatch.h"
 #include "platform/LocalFiles.h"
@@ -216,11 +216,11 @@ QPushButton *MainViewController::letsDoItButton() const
 {
     return m_ui ? m_ui->letsDoItButton : nullptr;
 }
-ToolbarSegmentedControl *MainViewController::actionSegment() const
+QXSegmentedControl *MainViewController::actionSegment() const
 {
     return m_ui ? m_ui->toolbarActionSegment : nullptr;
 }
-ToolbarSegmentedControl *MainViewController::secondaryActionSegment() const
+QXSegmentedControl *MainViewController::secondaryActionSegment() const
 {
     return m_ui ? m_ui->toolbarSecondaryActionSegment : nullptr;
 }
@@ -371,18 +371,18 @@ void MainViewController::viewActions()
 
 void MainViewController::setupToolbar()
 {
-    ToolbarSegmentedControl *action = actionSegment();
-    ToolbarSegmentedControl *secondary = secondaryActionSegment();
+    QXSegmentedControl *action = actionSegment();
+    QXSegmentedControl *secondary = secondaryActionSegment();
     if (!action || !secondary)
         return;
-    for (ToolbarSegmentedControl *segments : {action, secondary}) {
+    for (QXSegmentedControl *segments : {action, secondary}) {
         segments->setSegmentCount(2);
         segments->setTag(0, 0);
         segments->setTag(1, 1);
     }
-    connect(action, &ToolbarSegmentedControl::segmentActivated, this, &MainViewController::toolbarActionSegmentAction,
+    connect(action, &QXSegmentedControl::segmentActivated, this, &MainViewController::toolbarActionSegmentAction,
             Qt::UniqueConnection);
-    connect(secondary, &ToolbarSegmentedControl::segmentActivated, this,
+    connect(secondary, &QXSegmentedControl::segmentActivated, this,
             &MainViewController::toolbarSecondaryActionSegmentAction, Qt::UniqueConnection);
 
     action->setLabel(QStringLiteral("NEW_MAIN_BUTTON"), 0);
@@ -600,7 +600,7 @@ void MainViewController::beginPreviewPanelControl(QXPreviewPanel *panel)
 {
     panel->setDelegate(this);
     panel->setDataSource(this);
-    if (ToolbarSegmentedControl *action = actionSegment())
+    if (QXSegmentedControl *action = actionSegment())
         action->setLabel(QString(), 0);
 }
 
@@ -610,7 +610,7 @@ void MainViewController::endPreviewPanelControl(QXPreviewPanel *panel)
         panel->setDelegate(nullptr);
     if (panel->dataSource() == this)
         panel->setDataSource(nullptr);
-    if (ToolbarSegmentedControl *action = actionSegment())
+    if (QXSegmentedControl *action = actionSegment())
         action->setLabel(localizedString(QStringLiteral("NEW_MAIN_BUTTON")), 0);
 }
 

@@ -36,7 +36,7 @@ class QToolButton;
 class QXTableView;
 class StartupFolderImport;
 class ToolbarActions;
-class ToolbarSegmentedControl;
+class QXSegmentedControl;
 namespace Ui {
 class MainView;
 class FolderImportSheet;
@@ -95,8 +95,8 @@ public:
     QXDragAndDropView *folderDragAndDropView() const;
     QToolButton *searchButton() const;
     QPushButton *letsDoItButton() const;
-    ToolbarSegmentedControl *actionSegment() const;
-    ToolbarSegmentedControl *secondaryActionSegment() const;
+    QXSegmentedControl *actionSegment() const;
+    QXSegmentedControl *secondaryActionSegment() const;
     GroupSheet *groupSheet() const { return m_groupSheet; }
     DocumentSheet *documentSheet() const { return m_documentSheet; }
     QXSortDescriptor sortDescriptor() const { return m_sortDescriptor; }

@@ -1,6 +1,6 @@
 #include "app/mainview/ToolbarActions.h"
 
-#include "app/mainview/ToolbarSegmentedControl.h"
+#include "controls/localize/QXSegmentedControl.h"
 
 #include <QAction>
 #include <QMenu>
@@ -21,7 +21,7 @@ QAction *ToolbarActions::addMenuItem(QMenu *menu, const QString &text, MenuActio
     return item;
 }
 
-void ToolbarActions::addSegment(ToolbarSegmentedControl *segments, int segment, MenuAction action)
+void ToolbarActions::addSegment(QXSegmentedControl *segments, int segment, MenuAction action)
 {
     m_segments.append({segments, segment, action});
 }

@@ -9,7 +9,7 @@
 
 class QAction;
 class QMenu;
-class ToolbarSegmentedControl;
+class QXSegmentedControl;
 
 // The toolbar's items and the archive actions they stand for. Each item is enabled by the
 // validator (the archive's action table) whenever validate() runs and before its menu opens;
@@ -25,7 +25,7 @@ public:
 
     QAction *addMenuItem(QMenu *menu, const QString &text, MenuAction action);
     // The segment's own click reports its tag as before; only its enabled state comes from here.
-    void addSegment(ToolbarSegmentedControl *segments, int segment, MenuAction action);
+    void addSegment(QXSegmentedControl *segments, int segment, MenuAction action);
     void validate();
 
     QAction *menuItem(MenuAction action) const;
@@ -33,7 +33,7 @@ public:
 private:
     struct Segment
     {
-        QPointer<ToolbarSegmentedControl> control;
+        QPointer<QXSegmentedControl> control;
         int segment;
         MenuAction action;
     };

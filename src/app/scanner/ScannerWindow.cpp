@@ -398,9 +398,9 @@ void ScannerWindow::scannerDeviceViewDidScanToURL(const QUrl &url)
     if (!url.isValid() || !url.isLocalFile())
         return;
     if (!scanHandOver()(m_mainDocument, url)) {
-        // Nothing took the scan: it stays in the downloads folder, and the user is told.
-        scannerDeviceViewDidEncounterError(
-            localizedString(QStringLiteral("SCANNER_NOT_IMPORTED")).arg(url.toLocalFile()));
+        // Nothing took the scan: it stays in the downloads folder, and the user is told where.
+        qWarning("scannerDeviceView scan not handed over: %s", qPrintable(url.toLocalFile()));
+        showError(localizedString(QStringLiteral("SCANNER_NOT_IMPORTED")).arg(url.toLocalFile()));
         return;
     }
     emit scanHandedOver(url);
@@ -412,8 +412,12 @@ void ScannerWindow::scannerDeviceViewDidEncounterError(const QString &error)
     qWarning("scannerDeviceView didEncounterError: %s", qPrintable(error));
     qWarning("scannerDeviceView URL: %s", qPrintable(QUrl::fromLocalFile(downloadsDirectory()).toString()));
     qWarning("scannerDeviceView App: %s", "(none)");
+    showError(localizedString(QStringLiteral("SCANNER_ERROR")).arg(error));
+}
+
+void ScannerWindow::showError(const QString &message)
+{
     updateControls();
-    const QString message = localizedString(QStringLiteral("SCANNER_ERROR")).arg(error);
     setStatus(message, true);
     Alert(Alert::Style::Critical, localizedString(QStringLiteral("Error!")), message,
           {localizedString(QStringLiteral("OK"))})

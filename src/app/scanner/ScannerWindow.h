@@ -84,6 +84,8 @@ private:
     void showCapabilities(const QString &deviceName, const ScannerCapabilities &capabilities, const QString &error);
     void updateControls();
     void setStatus(const QString &text, bool isError = false);
+    // The message in the status line and in an error sheet on the window.
+    void showError(const QString &message);
     void chooseDownloadsDirectory();
     void showDownloadsDirectory();
     void scanFinished(const QString &path, int pages);

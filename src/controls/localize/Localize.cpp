@@ -71,4 +71,18 @@ void localizeAndFollow(QObject *observer, const std::function<void()> &localize)
                                                     [localize](const Notification &) { localize(); });
 }
 
+QString localizedPlaceholder(QObject *field, const QString &current)
+{
+    return localizedSlot(field, "_oldBasePlaceholderString", current);
+}
+
+QVariantMap optionsWithNullPlaceholder(const QString &placeholder, const QVariantMap &options)
+{
+    if (placeholder.isEmpty())
+        return options;
+    QVariantMap copy = options;
+    copy.insert(QString::fromLatin1(nullPlaceholderOption), localizedKey(placeholder));
+    return copy;
+}
+
 } // namespace Localize

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 class QAction;
@@ -29,5 +30,13 @@ void localizeTabs(QTabWidget *tabs);
 
 // Runs `localize` now and after every test notification while `observer` lives.
 void localizeAndFollow(QObject *observer, const std::function<void()> &localize);
+
+// A field's placeholder ("_oldBasePlaceholderString"); empty when the field has none.
+QString localizedPlaceholder(QObject *field, const QString &current);
+// The binding option that a bound field shows while its value is missing.
+inline constexpr const char *nullPlaceholderOption = "NSNullPlaceholder";
+// A copy of `options` whose null placeholder is the text of `placeholder`, looked up now;
+// without a placeholder the options unchanged.
+QVariantMap optionsWithNullPlaceholder(const QString &placeholder, const QVariantMap &options);
 
 } // namespace Localize

@@ -1,11 +1,12 @@
 #include "import/scanner/ScanPdf.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 QString ScanPdf::fileNameFor(const QString &documentName)
 {
@@ -36,12 +37,8 @@ bool ScanPdf::write(const QList<QImage> &pages, int resolution, const QString &p
         return false;
     }
     const int dpi = resolution > 0 ? resolution : 300;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    {
+    bool started = true;
+    const auto render = [&](QIODevice &file) {
         QPdfWriter writer(&file);
         writer.setResolution(dpi);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -52,8 +49,7 @@ bool ScanPdf::write(const QList<QImage> &pages, int resolution, const QString &p
         writer.setPageSize(pageSizeOf(pages.first()));
         QPainter painter;
         if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            *error = QStringLiteral("the PDF could not be started");
+            started = false;
             return false;
         }
         for (int index = 0; index < pages.size(); ++index) {
@@ -64,9 +60,11 @@ bool ScanPdf::write(const QList<QImage> &pages, int resolution, const QString &p
             painter.drawImage(QRect(0, 0, pages[index].width(), pages[index].height()), pages[index]);
         }
         painter.end();
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
+        return true;
+    };
+    if (!AtomicFile::write(path, render, error)) {
+        if (!started)
+            *error = QStringLiteral("the PDF could not be started");
         return false;
     }
     return true;

@@ -64,12 +64,18 @@ quint64 BinaryPlistReader::readSized(const uchar *at, int width) const
     return readBigEndian(at, width);
 }
 
-bool BinaryPlistReader::object(quint64 ref, Object &out) const
+quint64 BinaryPlistReader::offsetOf(quint64 ref) const
 {
     if (ref >= m_objectCount)
-        return false;
+        return Invalid;
     const quint64 offset = readSized(m_data + m_offsetTable + ref * quint64(m_offsetSize), m_offsetSize);
-    if (offset < HeaderSize || offset >= m_offsetTable)
+    return offset < HeaderSize || offset >= m_offsetTable ? Invalid : offset;
+}
+
+bool BinaryPlistReader::object(quint64 ref, Object &out) const
+{
+    const quint64 offset = offsetOf(ref);
+    if (offset == Invalid)
         return false;
     const uchar *p = m_data + offset;
     const quint64 available = m_offsetTable - offset; // bytes from the marker to the end of the objects

@@ -46,6 +46,13 @@ public:
     qsizetype size() const { return m_size; }
     quint64 objectCount() const { return m_objectCount; }
     quint64 topObject() const { return m_topObject; }
+    // Where the offset table lies and how wide its entries and the object references are:
+    // what a reader that loads the file piece by piece needs to fetch before asking for objects.
+    quint64 offsetTablePosition() const { return m_offsetTable; }
+    int offsetSize() const { return m_offsetSize; }
+    int referenceSize() const { return m_refSize; }
+    // The position of object `ref`'s marker; Invalid when the number or its offset is bad.
+    quint64 offsetOf(quint64 ref) const;
 
     // The object numbered `ref`; false when the number, its offset or its extent is bad.
     bool object(quint64 ref, Object &out) const;

@@ -1,11 +1,11 @@
 #include "platform/archive/KeyedArchiver.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/archive/ArchiveLimits.h"
 #include "platform/archive/BinaryPlistWriter.h"
 #include "platform/archive/PlistDate.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -514,24 +514,8 @@ bool KeyedArchiver::archiveRootObjectToFile(const PlistValue &root, const QStrin
             *error = QStringLiteral("The object graph cannot be archived.");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!archiver.writer.write(file)) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return AtomicFile::write(
+        path, [&archiver](QIODevice &device) { return archiver.writer.write(device); }, error);
 }
 
 void KeyedArchiver::encodeObject(const PlistValue &value, const QString &key)

@@ -31,18 +31,18 @@ struct ClassInfo
 ClassInfo builtinClass(const QString &name)
 {
     static const QHash<QString, ClassInfo> builtins = {
-        {QStringLiteral("NSArray"), {ClassKind::Array, false, {}}},
-        {QStringLiteral("NSMutableArray"), {ClassKind::Array, true, {}}},
-        {QStringLiteral("NSDictionary"), {ClassKind::Dictionary, false, {}}},
-        {QStringLiteral("NSMutableDictionary"), {ClassKind::Dictionary, true, {}}},
-        {QStringLiteral("NSString"), {ClassKind::String, false, {}}},
-        {QStringLiteral("NSMutableString"), {ClassKind::String, true, {}}},
-        {QStringLiteral("NSData"), {ClassKind::Data, false, {}}},
-        {QStringLiteral("NSMutableData"), {ClassKind::Data, true, {}}},
-        {QStringLiteral("NSDate"), {ClassKind::Date, false, {}}},
-        {QStringLiteral("NSNull"), {ClassKind::Null, false, {}}},
-        {QStringLiteral("NSIndexSet"), {ClassKind::IndexSet, false, {}}},
-        {QStringLiteral("NSMutableIndexSet"), {ClassKind::IndexSet, true, {}}},
+        {QStringLiteral("NSArray"), {ClassKind::Array, false, {}, {}}},
+        {QStringLiteral("NSMutableArray"), {ClassKind::Array, true, {}, {}}},
+        {QStringLiteral("NSDictionary"), {ClassKind::Dictionary, false, {}, {}}},
+        {QStringLiteral("NSMutableDictionary"), {ClassKind::Dictionary, true, {}, {}}},
+        {QStringLiteral("NSString"), {ClassKind::String, false, {}, {}}},
+        {QStringLiteral("NSMutableString"), {ClassKind::String, true, {}, {}}},
+        {QStringLiteral("NSData"), {ClassKind::Data, false, {}, {}}},
+        {QStringLiteral("NSMutableData"), {ClassKind::Data, true, {}, {}}},
+        {QStringLiteral("NSDate"), {ClassKind::Date, false, {}, {}}},
+        {QStringLiteral("NSNull"), {ClassKind::Null, false, {}, {}}},
+        {QStringLiteral("NSIndexSet"), {ClassKind::IndexSet, false, {}, {}}},
+        {QStringLiteral("NSMutableIndexSet"), {ClassKind::IndexSet, true, {}, {}}},
     };
     return builtins.value(name);
 }
@@ -618,6 +618,13 @@ bool KeyedUnarchiver::Private::containsKey(const QString &key)
 PlistValue KeyedUnarchiver::unarchiveObjectWithData(const QByteArray &data, const ClassMap &classMap)
 {
     Private unarchiver(data.constData(), data.size(), BinaryPlistReader::ownerOf(data), classMap);
+    return unarchiver.unarchive();
+}
+
+PlistValue KeyedUnarchiver::unarchiveObjectWithBytes(const char *data, qsizetype size,
+                                                     std::shared_ptr<const void> owner, const ClassMap &classMap)
+{
+    Private unarchiver(data, size, std::move(owner), classMap);
     return unarchiver.unarchive();
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <memory>
 
 // Reads keyed archives in the platform's binary form. Any malformed, truncated, oversized,
 // cyclic or wrongly typed input yields nil, never a crash, a hang or an unbounded allocation:
@@ -27,6 +28,10 @@ public:
     // Data values of the result share `data`'s buffer when it owns one, and are copies when
     // it is borrowed (QByteArray::fromRawData).
     static PlistValue unarchiveObjectWithData(const QByteArray &data, const ClassMap &classMap = {});
+    // The same over `size` bytes at `data` that `owner` keeps alive: data values of the result
+    // are views that share `owner`.
+    static PlistValue unarchiveObjectWithBytes(const char *data, qsizetype size, std::shared_ptr<const void> owner,
+                                               const ClassMap &classMap = {});
     // Reads the whole file into memory (never mapped, so a file truncated by another program
     // cannot crash us); data values of the result share that buffer. Only regular files are read.
     static PlistValue unarchiveObjectWithFile(const QString &path, const ClassMap &classMap = {});

@@ -1,8 +1,10 @@
 #include "app/localizer/QXLocalizer.h"
 #include "controls/localize/QXMenu.h"
 #include "localisation/QXLocalizationDictionary.h"
+#include "platform/Clock.h"
 #include "platform/PanelAnswers.h"
 #include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
 #include "platform/archive/PropertyList.h"
 
 #include <QApplication>
@@ -10,7 +12,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -28,10 +33,18 @@ struct ItemText
 class QXLocalizerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        Clock::setCurrent(&m_clock);
+        Workspace::setRecording(true);
+        Workspace::clearRecordedCalls();
+    }
     void TearDown() override
     {
         delete m_localizer;
+        Workspace::setRecording(false);
+        Clock::setCurrent(nullptr);
         QXLocalizationDictionary::resetSharedLocalizationDictionaryForTesting();
         QXLocalizationDictionary::setDocumentPathForTesting(QString());
         UserDefaults::removeValue(QStringLiteral("AppleLanguages"));
@@ -107,6 +120,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    TestClock m_clock;
     QXLocalizer *m_localizer = nullptr;
 };
 
@@ -252,6 +266,100 @@ TEST_F(QXLocalizerTest, TheExportHoldsTheEditedItemsTwiceAndTheTranslatorsDetail
     EXPECT_EQ(exported[QStringLiteral("baseItems")].toArray().value(6)[QStringLiteral("de")].toString(),
               QStringLiteral("Grün"));
     UserDefaults::removeValue(QStringLiteral("wordrifT_name"));
+}
+
+TEST_F(QXLocalizerTest, AfterTheExportTheThankYouSheetsOKHidesTheEditorAndShowsTheFile)
+{
+    open(kItems);
+    m_localizer->showWindow();
+    const QString target = m_dir.filePath(QStringLiteral("export.wordriftinter"));
+    PanelAnswers::setNextSavePanelPath(target);
+    m_localizer->exportAction();
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(m_localizer->window()->isVisible()) << "the sheet comes 0.35 s after the write";
+    EXPECT_TRUE(Workspace::recordedCalls().isEmpty());
+    PanelAnswers::setNextAlertAnswer(0);
+    m_clock.advance(0.36);
+    EXPECT_FALSE(m_localizer->window()->isVisible());
+    ASSERT_EQ(Workspace::recordedCalls().size(), 1);
+    EXPECT_EQ(Workspace::recordedCalls().first().action, Workspace::Action::Reveal);
+    EXPECT_EQ(Workspace::recordedCalls().first().target, target);
+}
+
+TEST_F(QXLocalizerTest, AFailedExportWriteShowsTheCouldNotExportSheet)
+{
+    open(kItems);
+    m_localizer->showWindow();
+    PanelAnswers::setNextSavePanelPath(m_dir.filePath(QStringLiteral("no such folder/export.wordriftinter")));
+    m_localizer->exportAction();
+    EXPECT_EQ(shownSheets(),
+              QStringList{QStringLiteral("Could not export localization. Please contact the Velto support.")});
+    m_clock.advance(1);
+    EXPECT_TRUE(Workspace::recordedCalls().isEmpty()) << "no thank-you, nothing revealed";
+    EXPECT_TRUE(m_localizer->window()->isVisible());
+}
+
+TEST_F(QXLocalizerTest, AMissingDocumentGivesAnEmptyListAndATestThatCannotSave)
+{
+    open(kItems);
+    QFile::remove(documentPath());
+    delete m_localizer;
+    m_localizer = new QXLocalizer;
+    EXPECT_EQ(m_localizer->wordsArray().size(), 0);
+    EXPECT_FALSE(m_localizer->saveData());
+    EXPECT_FALSE(QFile::exists(documentPath())) << "saving writes nothing";
+    m_localizer->showWindow();
+    m_localizer->testAction();
+    EXPECT_EQ(shownSheets(),
+              QStringList{QStringLiteral("Could not save localization. Please contact the Velto support.")});
+}
+
+TEST_F(QXLocalizerTest, PreviousAndNextMoveTheSelectionAndPutTheFocusIntoTheText)
+{
+    open(kItems);
+    m_localizer->showWindow();
+    QApplication::setActiveWindow(m_localizer->window());
+    auto *text = child<QPlainTextEdit>("localizationTextView");
+    auto *list = child<QTableView>("wordsTableView");
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    m_localizer->selectNext();
+    m_localizer->selectNext();
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Belegnummer"));
+    EXPECT_TRUE(text->hasFocus());
+    m_localizer->selectPrevious();
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Grüner Beleg"));
+    // The ends stay where they are.
+    m_localizer->selectPrevious();
+    m_localizer->selectPrevious();
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    for (int i = 0; i < 10; ++i)
+        m_localizer->selectNext();
+    EXPECT_EQ(list->currentIndex().row(), 6);
+
+    // Typing edits the selected row only.
+    text->setPlainText(QStringLiteral("Grün"));
+    EXPECT_EQ(m_localizer->wordsArray().at(6).value(QStringLiteral("localization")).toString(), QStringLiteral("Grün"));
+    EXPECT_FALSE(m_localizer->wordsArray().at(5).contains(QStringLiteral("localization")));
+}
+
+TEST_F(QXLocalizerTest, TheDividerKeepsBothPanesAndTheListKeepsItsWidthWhenTheWindowGrows)
+{
+    open(kItems);
+    m_localizer->window()->resize(1000, 600);
+    m_localizer->showWindow();
+    auto *split = child<QSplitter>("splitView");
+    split->setSizes({100, 900});
+    EXPECT_GE(m_localizer->listPaneWidth(), 229);
+    split->setSizes({900, 100});
+    EXPECT_LE(m_localizer->listPaneWidth(), 1000 - 529);
+
+    split->setSizes({300, 700});
+    const int listWidth = m_localizer->listPaneWidth();
+    m_localizer->window()->resize(1300, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(m_localizer->listPaneWidth(), listWidth);
+    EXPECT_EQ(split->widget(1)->height(), split->height());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "app/mainview/DocumentSheet.h"
 #include "app/mainview/GroupSheet.h"
 #include "app/mainview/TagTokenField.h"
+#include "controls/localize/QXPlaceholderTextField.h"
+#include "localisation/QXLocalizationDictionary.h"
 #include "store/KalventoLogObject.h"
 
 #include <QAbstractItemModel>
@@ -245,6 +247,25 @@ TEST_F(GroupsAndDocumentsTest, GroupSheetEditsTheGroupDirectly)
     QTest::keyClick(controller->addGroupSheet(), Qt::Key_Escape);
     EXPECT_FALSE(controller->addGroupSheet()->isVisible());
     EXPECT_EQ(archive.document.container()->groups().size(), 2);
+}
+
+TEST_F(GroupsAndDocumentsTest, AGroupWithoutTitleShowsTheLocalisedPlaceholderThroughItsBinding)
+{
+    other->setGroupTitle(QString());
+    selectGroup(other);
+    controller->editGroup(controller);
+    auto *title =
+        controller->addGroupSheet()->findChild<QXPlaceholderTextField *>(QStringLiteral("groupTitleTextField"));
+    ASSERT_TRUE(title && title->binding());
+    EXPECT_TRUE(title->text().isEmpty());
+    const QString placeholder = localizedString(QStringLiteral("NEW_GROUP_TITLE"));
+    EXPECT_NE(placeholder, QStringLiteral("NEW_GROUP_TITLE"));
+    EXPECT_EQ(title->binding()->nullPlaceholder(), placeholder);
+    EXPECT_EQ(title->placeholderText(), placeholder);
+    // A title set elsewhere shows at once.
+    other->setValue(QStringLiteral("groupTitle"), QStringLiteral("Kasse"));
+    EXPECT_EQ(title->text(), QStringLiteral("Kasse"));
+    QTest::keyClick(controller->addGroupSheet(), Qt::Key_Escape);
 }
 
 TEST_F(GroupsAndDocumentsTest, ActionsWithoutASelectionBeepAndDoNothing)

@@ -1,17 +1,32 @@
 // Every text the archive window shows comes from the localisation table, in English and in
 // German: no raw key, no English left in the German program, no text the table lacks.
+#include "LocalizedTextCheck.h"
 #include "MainViewFixture.h"
 
+#include "app/Alert.h"
+#include "app/ArchiveOpenDialog.h"
+#include "app/DesktopIntegration.h"
+#include "app/DocumentAlerts.h"
 #include "app/MainMenu.h"
+#include "app/NewsWindow.h"
+#include "app/SaveConflictAlert.h"
+#include "app/Updater.h"
 #include "app/WelcomeView.h"
 #include "app/localizer/QXLocalizer.h"
+#include "app/mainview/QXPreviewPanel.h"
+#include "app/mainview/export/BackgroundExport.h"
+#include "app/mainview/export/MainViewExports.h"
+#include "app/mainview/folders/MonitoredFolderControls.h"
+#include "app/mainview/import/ImportController.h"
 #include "app/mainview/popovers/PopoverPresenter.h"
 #include "app/preferences/Preferences.h"
 #include "app/scanner/ScannerWindow.h"
 #include "controls/QXPopover.h"
 #include "import/scanner/SaneTestBackend.h"
 #include "localisation/QXLocalizationDictionary.h"
+#include "localisation/QtTranslations.h"
 #include "platform/UserDefaults.h"
+#include "store/DocumentError.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -26,162 +41,16 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
+#include <vector>
 
 namespace {
 
-// Texts that are data or names, not interface texts: the fixture's groups and documents,
-// the program's name, and the signs on the small buttons.
-const QSet<QString> kAllowed = {QStringLiteral("Kalvento"), QStringLiteral("Eingang"), QStringLiteral("Rechnung"),
-                                QStringLiteral("–"),        QStringLiteral("+"),       QStringLiteral("?")};
-
-// The table's texts of one language, each as a pattern in which placeholders match anything.
-class TableTexts
-{
-public:
-    explicit TableTexts(const QXLocalizationDictionary::Table &table)
-    {
-        static const QRegularExpression placeholder(
-            QStringLiteral("%(\\d+\\$)?[-+ #0]*\\d*(\\.\\d+)?(l|ll|h)?[@dDuifgsxX]|%\\d+"));
-        for (auto it = table.cbegin(); it != table.cend(); ++it) {
-            m_texts.insert(it.value().trimmed());
-            m_keys.insert(it.key());
-            if (!placeholder.match(it.value()).hasMatch())
-                continue;
-            QString wild = it.value().trimmed();
-            QString regex;
-            qsizetype from = 0;
-            for (auto match = placeholder.globalMatch(wild); match.hasNext();) {
-                const auto m = match.next();
-                regex += QRegularExpression::escape(wild.mid(from, m.capturedStart() - from)) + QStringLiteral(".*");
-                from = m.capturedEnd();
-            }
-            regex += QRegularExpression::escape(wild.mid(from));
-            m_formats.append(QRegularExpression(QRegularExpression::anchoredPattern(regex),
-                                                QRegularExpression::DotMatchesEverythingOption));
-        }
-    }
-
-    // Why `text` is not an interface text of the table; empty when it is.
-    QString fault(const QString &shown) const
-    {
-        QString text = shown;
-        text.remove(QLatin1Char('&'));
-        text = text.trimmed();
-        if (text.isEmpty() || kAllowed.contains(text) || isNumberOrDate(text))
-            return {};
-        if (m_texts.contains(text) || m_texts.contains(shown.trimmed()))
-            return {};
-        if (m_keys.contains(text) && !m_texts.contains(text))
-            return QStringLiteral("raw key");
-        for (const QRegularExpression &format : m_formats)
-            if (format.match(text).hasMatch())
-                return {};
-        // A window title "<title> (<archive title>)".
-        static const QRegularExpression titled(QStringLiteral("^(.+) \\(.*\\)$"));
-        if (const auto match = titled.match(text); match.hasMatch() && m_texts.contains(match.captured(1)))
-            return {};
-        // A text that ends in an ellipsis the menu adds.
-        if (text.endsWith(QChar(0x2026)) && m_texts.contains(text.chopped(1)))
-            return {};
-        return QStringLiteral("not in the table");
-    }
-
-private:
-    static bool isNumberOrDate(const QString &text)
-    {
-        static const QRegularExpression digits(QStringLiteral("^[\\d\\s.,:/%-]+$"));
-        return digits.match(text).hasMatch();
-    }
-
-    QSet<QString> m_texts;
-    QSet<QString> m_keys;
-    QList<QRegularExpression> m_formats;
-};
-
-// The visible texts of a widget tree and of the actions and menus in it.
-class TextCollector
-{
-public:
-    void addTree(QWidget *root, const QString &where)
-    {
-        if (!root)
-            return;
-        addWidget(root, where);
-        for (QWidget *child : root->findChildren<QWidget *>())
-            addWidget(child, where);
-    }
-
-    void addMenu(QMenu *menu, const QString &where)
-    {
-        add(menu->title(), where + QStringLiteral(" menu"));
-        for (QAction *action : menu->actions()) {
-            if (action->isSeparator())
-                continue;
-            if (action->menu())
-                addMenu(action->menu(), where);
-            else
-                add(action->text(), where + QStringLiteral(" menu item"));
-        }
-    }
-
-    QList<QPair<QString, QString>> texts;
-
-private:
-    void add(const QString &text, const QString &where)
-    {
-        if (!text.trimmed().isEmpty())
-            texts.append({text, where});
-    }
-
-    static bool isShowable(QWidget *widget)
-    {
-        for (QWidget *w = widget; w; w = w->parentWidget()) {
-            if (w->isHidden() && !w->isWindow())
-                return false;
-        }
-        return true;
-    }
-
-    void addWidget(QWidget *widget, const QString &where)
-    {
-        // Fields that show the archive's data.
-        if (widget->property("noLocalize").toBool() || !isShowable(widget))
-            return;
-        const QString name = where + QLatin1Char('/') + widget->objectName();
-        add(widget->toolTip(), name + QStringLiteral(" tooltip"));
-        if (widget->isWindow())
-            add(widget->windowTitle(), name + QStringLiteral(" title"));
-        if (auto *label = qobject_cast<QLabel *>(widget)) {
-            add(label->text(), name);
-        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-            add(button->text(), name);
-        } else if (auto *field = qobject_cast<QLineEdit *>(widget)) {
-            add(field->placeholderText(), name + QStringLiteral(" placeholder"));
-        } else if (auto *text = qobject_cast<QPlainTextEdit *>(widget)) {
-            add(text->placeholderText(), name + QStringLiteral(" placeholder"));
-        } else if (auto *box = qobject_cast<QGroupBox *>(widget)) {
-            add(box->title(), name);
-        } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
-            if (!combo->isEditable())
-                for (int i = 0; i < combo->count(); ++i)
-                    add(combo->itemText(i), name + QStringLiteral(" item"));
-        } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
-            for (int i = 0; i < tabs->count(); ++i)
-                add(tabs->tabText(i), name + QStringLiteral(" tab"));
-        } else if (auto *header = qobject_cast<QHeaderView *>(widget)) {
-            if (header->model() && !header->isHidden())
-                for (int i = 0; i < header->count(); ++i)
-                    add(header->model()->headerData(i, header->orientation()).toString(),
-                        name + QStringLiteral(" header"));
-        }
-        for (QAction *action : widget->actions())
-            if (!action->isSeparator())
-                add(action->text(), name + QStringLiteral(" action"));
-    }
-};
+using namespace LocalizedTexts;
 
 class LocalizedTextsTest : public MainViewFixture, public ::testing::WithParamInterface<const char *>
 {
@@ -190,6 +59,8 @@ protected:
     {
         UserDefaults::setValue(QStringLiteral("AppleLanguages"), QStringList{QString::fromLatin1(GetParam())});
         QXLocalizationDictionary::resetSharedLocalizationDictionaryForTesting();
+        // As the program does at start: Qt's own texts in the same language.
+        QtTranslations::install(QString::fromLatin1(GetParam()));
         MainViewFixture::SetUp();
         archive.document.setMainView(controller);
     }
@@ -197,24 +68,39 @@ protected:
     void TearDown() override
     {
         delete m_preferences;
+        Alert::setObserverForTesting({});
         MainViewFixture::TearDown();
+        QtTranslations::install(QStringLiteral("en"));
         UserDefaults::removeValue(QStringLiteral("AppleLanguages"));
         QXLocalizationDictionary::resetSharedLocalizationDictionaryForTesting();
     }
 
     void prepareArchive() override
     {
-        auto inbox = archive.addGroup(QStringLiteral("Eingang"));
-        auto item = ArchiveFixture::addDocument(inbox, QStringLiteral("Rechnung"));
+        inbox = archive.addGroup(QStringLiteral("Eingang"));
+        item = ArchiveFixture::addDocument(inbox, QStringLiteral("Rechnung"));
         item->setSlipNumber(QStringLiteral("R-1"));
         archive.storeRecord(*item, QByteArray("record"));
     }
 
-    // Every text of the collector that the table does not account for.
-    static QStringList faults(const TextCollector &collector)
+    // Every alert the roads ask from now on, answered in advance or not, as its message box.
+    void collectAlerts()
     {
-        const TableTexts table(QXLocalizationDictionary::sharedLocalizationDictionary()->localizationDictionary());
+        Alert::setObserverForTesting(
+            [this](const Alert &alert) { alerts.emplace_back(alert.makeMessageBox(nullptr)); });
+    }
+
+    // Every text of the collector that the table does not account for.
+    QStringList faults(const TextCollector &collector) const
+    {
+        TableTexts table(QXLocalizationDictionary::sharedLocalizationDictionary()->localizationDictionary());
+        for (const QString &data : dataShown)
+            table.allowData(data);
         QStringList found;
+        // KALVENTO_DUMP_TEXTS=1 lists every text walked, for reading the German as a whole.
+        if (qEnvironmentVariableIsSet("KALVENTO_DUMP_TEXTS"))
+            for (const auto &[text, where] : collector.texts)
+                qInfo("%s: %s", qPrintable(where), qPrintable(text));
         for (const auto &[text, where] : collector.texts) {
             // The bundle's copyright line is a name and a year.
             if (text == WelcomeView::startupCopyright())
@@ -228,6 +114,11 @@ protected:
     }
 
     Preferences *m_preferences = nullptr;
+    std::shared_ptr<KalventoGroup> inbox;
+    std::shared_ptr<KalventoDocument> item;
+    std::vector<std::unique_ptr<QMessageBox>> alerts;
+    // The archive's own data that a window shows beside its texts.
+    QStringList dataShown;
 };
 
 } // namespace
@@ -318,6 +209,142 @@ TEST_P(LocalizedTextsTest, LocalisationEditorShowsOnlyTableTexts)
 
     EXPECT_GT(collector.texts.size(), 5);
     const QStringList found = faults(collector);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
+}
+
+TEST_P(LocalizedTextsTest, AlertsShowOnlyTableTexts)
+{
+    collectAlerts();
+    // Deleting: refused while locked, asked (and cancelled) otherwise.
+    for (const bool locked : {true, false}) {
+        inbox->setIsLocked(locked);
+        item->setIsLocked(locked);
+        selectDocument(item);
+        PanelAnswers::setNextAlertAnswer(locked ? 0 : 1);
+        controller->deleteDocument(nullptr);
+        PanelAnswers::setNextAlertAnswer(locked ? 0 : 1);
+        controller->deleteGroup(nullptr);
+    }
+    // The monitored folder's hint; a drop before the first save, and a refused package after it;
+    // the export errors.
+    PanelAnswers::setNextAlertAnswer(0);
+    controller->monitoredFolderControls()->showFolderAlert();
+    const QString package = archive.dir.filePath(QStringLiteral("Other.kvtdoc"));
+    QDir().mkpath(package);
+    for (const bool saved : {false, true}) {
+        archive.document.preferences()->setIsFirstSaveDone(saved);
+        PanelAnswers::setNextAlertAnswer(saved ? 0 : 1);
+        controller->importController()->receivedDroppedFiles({QFile::encodeName(package)});
+    }
+    PanelAnswers::setNextAlertAnswer(0);
+    controller->exports()->showNoFileError(*item);
+    PanelAnswers::setNextAlertAnswer(0);
+    controller->exports()->showFileCorruptedError(*item);
+    // The document architecture's: a save refused because the archive changed on disk, a
+    // broken database seal, an error with its reason.
+    PanelAnswers::setNextAlertAnswer(1);
+    SaveConflictAlert::present(&archive.document, window);
+    DocumentAlerts::presentBrokenDatabaseSeal(archive.package, window);
+    DocumentAlerts::showError(DocumentError::changedOnDisk(), window, archive.package);
+    // The shell's: the desktop-integration offer and a newer version from the update feed.
+    const QString offered = QString::fromLatin1(DesktopIntegration::offeredKey);
+    const QVariant wasOffered = UserDefaults::value(offered);
+    UserDefaults::removeValue(offered);
+    PanelAnswers::setNextAlertAnswer(1);
+    DesktopIntegration::offerInstallationIfNeeded();
+    UserDefaults::setValue(offered, wasOffered.isValid() ? wasOffered : QVariant(true));
+    const QString feed = archive.dir.filePath(QStringLiteral("feed.plist"));
+    RecordFixture::writeFile(feed, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                                   "<key>version</key><string>999.0</string><key>downloadURL</key>"
+                                   "<string>https://example.org/kalvento</string></dict></plist>");
+    UserDefaults::setValue(QString::fromLatin1(Updater::feedKey), QUrl::fromLocalFile(feed).toString());
+    PanelAnswers::setNextAlertAnswer(2);
+    Updater::checkForUpdatesInBackground();
+    UserDefaults::removeValue(QString::fromLatin1(Updater::feedKey));
+    for (int turn = 0; turn < 3; ++turn) {
+        clock.advance(1);
+        QApplication::processEvents();
+    }
+    Alert::setObserverForTesting({});
+    for (QWidget *shown : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(shown))
+            box->close();
+
+    dataShown << package << archive.package << QFileInfo(archive.package).fileName() << QStringLiteral("R-1 (Rechnung)")
+              << item->name();
+    TextCollector collector;
+    for (const auto &box : alerts)
+        collector.addTree(box.get(), QStringLiteral("alert \"%1\"").arg(box->text()));
+    EXPECT_GE(alerts.size(), 14u);
+    const QStringList found = faults(collector);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
+}
+
+TEST_P(LocalizedTextsTest, ToolbarMenusProgressSheetPreviewAndNewsShowOnlyTableTexts)
+{
+    TextCollector collector;
+    collector.addTree(controller->toolbarButtonView(), QStringLiteral("toolbar"));
+
+    // An export runs behind its progress sheet.
+    QSignalSpy finished(controller->exports(), &MainViewExports::exportFinished);
+    const QString output = archive.dir.filePath(QStringLiteral("export"));
+    QDir().mkpath(output);
+    selectGroup(inbox);
+    PanelAnswers::setNextSavePanelPath(output);
+    controller->exportGroup(nullptr);
+    ASSERT_TRUE(controller->exports()->background()->progressSheet());
+    collector.addTree(controller->exports()->background()->progressSheet(), QStringLiteral("export progress"));
+    EXPECT_TRUE(finished.wait(20000));
+
+    // The preview of a document whose record no longer matches its seal.
+    selectDocument(item);
+    item->setString(QStringLiteral("0000"));
+    controller->generateQuickLookForDocument(item.get());
+    QApplication::processEvents();
+    if (QXPreviewPanel::sharedPreviewPanelExists()) {
+        collector.addTree(QXPreviewPanel::sharedPreviewPanel(), QStringLiteral("preview"));
+        QXPreviewPanel::sharedPreviewPanel()->orderOut();
+    }
+
+    NewsWindow news;
+    collector.addTree(&news, QStringLiteral("news"));
+
+    dataShown << item->name() << QStringLiteral("Rechnung.");
+    EXPECT_GT(collector.texts.size(), 8);
+    const QStringList found = faults(collector);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
+}
+
+// Qt's own file dialog: what our table does not say, Qt's catalogue must, so no label of the
+// German dialog is left as it reads in English.
+TEST_P(LocalizedTextsTest, TheOpenDialogSpeaksTheInterfaceLanguage)
+{
+    const auto textsOfDialog = [this] {
+        ArchiveOpenDialog dialog(nullptr, archive.dir.path());
+        TextCollector collector;
+        collector.addTree(&dialog, QStringLiteral("open dialog"));
+        QMap<QString, QString> texts;
+        for (const auto &[text, where] : collector.texts)
+            texts.insert(where, text);
+        return texts;
+    };
+    const QMap<QString, QString> shown = textsOfDialog();
+    EXPECT_GT(shown.size(), 3);
+    if (QString::fromLatin1(GetParam()) != QStringLiteral("de"))
+        return;
+    QtTranslations::install(QStringLiteral("en"));
+    const QMap<QString, QString> english = textsOfDialog();
+    QtTranslations::install(QStringLiteral("de"));
+    const TableTexts table(QXLocalizationDictionary::sharedLocalizationDictionary()->localizationDictionary());
+    QStringList found;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        const QString text = it.value();
+        // Paths are data.
+        if (text.startsWith(QLatin1Char('/')))
+            continue;
+        if (english.value(it.key()) == text && !table.fault(text).isEmpty() && QString(text).remove(u'&').size() > 2)
+            found << QStringLiteral("%1: \"%2\"").arg(it.key(), it.value());
+    }
     EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }
 

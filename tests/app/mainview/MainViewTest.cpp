@@ -2,8 +2,8 @@
 
 #include "app/mainview/MainSplitRules.h"
 #include "app/mainview/QXPreviewPanel.h"
-#include "app/mainview/ToolbarSegmentedControl.h"
 #include "controls/lists/QXTableView.h"
+#include "controls/localize/QXSegmentedControl.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "store/KalventoPreferences.h"
 

@@ -9,6 +9,7 @@
 #include "controls/BrisvelBeachBallView.h"
 #include "controls/QXPopover.h"
 #include "localisation/QXLocalizationDictionary.h"
+#include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "store/IntegrityValidation.h"
 
@@ -217,6 +218,8 @@ TEST_F(PopoversTest, SortOrderPopoverSetsTheSettingsAndAppliesThem)
     QComboBox *popUp = control<QComboBox>(sort, "sortOrderPopUp");
     EXPECT_EQ(popUp->currentData().toInt(), 0);
     EXPECT_TRUE(control<QRadioButton>(sort, "sortAscendingRadio")->isChecked());
+    EXPECT_EQ(control<QRadioButton>(sort, "sortDescendingRadio")->text(), text("SORT_DESCENDING"))
+        << "the matrix titles its cells";
 
     popUp->setCurrentIndex(popUp->findData(5));
     emit popUp->activated(popUp->currentIndex());
@@ -278,10 +281,15 @@ TEST_F(PopoversTest, HelpTagsChooseTheirTextAndTheHeadIsFixed)
                                                        {7, "Info_Default"}, {-1, "Info_Default"}};
     for (const auto &[tag, key] : table)
         EXPECT_EQ(PopoverPresenter::helpKeyForTag(tag), QString::fromLatin1(key)) << tag;
+    const QString head = QStringLiteral("<head><style type=\"text/css\">body {background-color: transparent;"
+                                        "font-size: 12px; }</style></head><body> ");
+    // The manual's link follows the text once the firm has set the manual's address.
+    EXPECT_EQ(PopoverPresenter::helpHtmlForTag(7), head + text("Info_Default") + QStringLiteral("  <body>"));
+    UserDefaults::setValue(QStringLiteral("KALVENTO_MANUAL_URL"), QStringLiteral("https://example.org/manual"));
     EXPECT_EQ(PopoverPresenter::helpHtmlForTag(7),
-              QStringLiteral("<head><style type=\"text/css\">body {background-color: transparent;font-size: 12px; "
-                             "}</style></head><body> ") +
-                  text("Info_Default") + QLatin1Char(' ') + text("HELP_INFO_LINK") + QStringLiteral(" <body>"));
+              head + text("Info_Default") + QLatin1Char(' ') +
+                  text("HELP_INFO_LINK").arg(QStringLiteral("https://example.org/manual")) + QStringLiteral(" <body>"));
+    UserDefaults::removeValue(QStringLiteral("KALVENTO_MANUAL_URL"));
 }
 
 TEST_F(PopoversTest, HelpButtonShowsItsTextBesideTheCurrentPopover)

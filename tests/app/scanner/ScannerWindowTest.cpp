@@ -3,6 +3,7 @@
 
 #include "app/scanner/ScannerWindow.h"
 #include "import/scanner/ScannerDeviceBrowser.h"
+#include "localisation/QXLocalizationDictionary.h"
 #include "store/KalventoContainer.h"
 #include <QLabel>
 #include <QPushButton>
@@ -147,7 +148,10 @@ TEST_F(ScannerWindowTest, AScanNobodyTakesStaysInTheFolderAndTheUserIsTold)
     window->scan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isScanning(); }, 30000));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(child<QLabel>(window, "statusLabel")->text().isEmpty());
+    // One sentence that says where the scan is, not a scanner error around it.
+    const QString kept = QDir::homePath() + QStringLiteral("/Pictures/Untitled.pdf");
+    EXPECT_EQ(child<QLabel>(window, "statusLabel")->text(),
+              localizedString(QStringLiteral("SCANNER_NOT_IMPORTED")).arg(kept));
     EXPECT_TRUE(PanelAnswers::isEmpty());
     EXPECT_TRUE(QFile::exists(QDir::homePath() + QStringLiteral("/Pictures/Untitled.pdf")));
     QFile::remove(QDir::homePath() + QStringLiteral("/Pictures/Untitled.pdf"));

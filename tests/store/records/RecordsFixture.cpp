@@ -1,7 +1,7 @@
 #include "store/records/RecordsFixture.h"
 
 #include "platform/archive/KeyedArchiver.h"
-#include "platform/archive/KeyedUnarchiver.h"
+#include "store/DatabaseTamper.h"
 #include "store/Document.h"
 #include "store/FileWrapper.h"
 #include "store/KalventoContainer.h"
@@ -143,15 +143,6 @@ void RecordsFixture::truncateRecord(int index) const
 
 void RecordsFixture::alterDatabase()
 {
-    const QString path = m_packagePath + QStringLiteral("/Kalvento.kvtdb");
-    PlistDictionary root = KeyedUnarchiver::unarchiveObjectWithFile(path).toDictionary();
-    const PlistValue company = KeyedUnarchiver::unarchiveObjectWithData(root.value("companyData").ownedData());
-    const auto container = company[QStringLiteral("container")].toObject<KalventoContainer>();
-    ASSERT_TRUE(container);
-    container->setContainerTitle(QStringLiteral("Changed outside"));
-    root.insert(QStringLiteral("companyData"),
-                PlistValue(KeyedArchiver::archivedDataWithRootObject(
-                    PlistValue(PlistDictionary{{QStringLiteral("container"), PlistValue(container)}}))));
-    ASSERT_TRUE(KeyedArchiver::archiveRootObjectToFile(PlistValue(root), path));
+    DatabaseTamper::changeSealedTitle(m_packagePath);
     m_opened = reopen();
 }

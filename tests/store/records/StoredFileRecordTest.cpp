@@ -1,8 +1,10 @@
 #include "store/records/RecordsFixture.h"
+#include "support/CraftedRecord.h"
 
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Clock.h"
 #include "platform/ExtendedAttributes.h"
+#include "platform/archive/KeyedArchiveFile.h"
 #include "platform/archive/KeyedArchiver.h"
 #include "store/CopiesFolder.h"
 #include "store/Document.h"
@@ -15,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -133,6 +136,73 @@ TEST(StoredFileRecord, HashesTheDataWhereItLiesInTheMappedFile)
     EXPECT_EQ(view.data_ptr().d_ptr(), nullptr);
     EXPECT_EQ(record->test(archive.documentAt(0)->string(), archive.document().string()),
               StoredFileRecord::State::Valid);
+}
+
+// The seal test hashes "data" from the file in pieces; its verdict is the one of reading the
+// record whole, for intact, crafted and damaged records alike.
+class SealTestVerdict : public ::testing::TestWithParam<CraftedRecord::Case>
+{};
+
+TEST_P(SealTestVerdict, EqualsTheWholeReadVerdict)
+{
+    QTemporaryDir folder;
+    const QByteArray data = QByteArray("%PDF-1.4 ").repeated(600);
+    const QString integrityText = Seal::defaultIntegrityText();
+    const QString seal = *Seal::sealOfData(data, integrityText);
+    QByteArray archive = CraftedRecord::bytes(data);
+    GetParam().craft(archive, data.size());
+    const QString path = folder.filePath(QStringLiteral("record"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(archive);
+    }
+    const std::optional<StoredFileRecord> whole = StoredFileRecord::read(path);
+    const StoredFileRecord::State expected =
+        whole ? whole->test(seal, integrityText) : StoredFileRecord::State::Unreadable;
+    EXPECT_EQ(StoredFileRecord::test(path, seal, integrityText), expected);
+    // The roads that take the record's bytes or its icon see what the whole read sees.
+    const std::optional<QByteArray> wholeData = whole ? whole->data() : std::nullopt;
+    EXPECT_EQ(StoredFileRecord::dataOf(path), wholeData);
+    const std::optional<StoredFileRecord> valid = StoredFileRecord::readValidWithoutData(path, seal, integrityText);
+    EXPECT_EQ(valid.has_value(), expected == StoredFileRecord::State::Valid);
+    if (valid) {
+        EXPECT_FALSE(valid->data());
+        EXPECT_EQ(valid->fileIconData(), whole->fileIconData());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SealTestVerdict,
+    ::testing::ValuesIn(QList<CraftedRecord::Case>{
+                            {"Intact", [](QByteArray &, qsizetype) {}},
+                            {"OneChangedDataByte", [](QByteArray &a, qsizetype) { a[a.indexOf("%PDF") + 3] = 'X'; }}} +
+                        CraftedRecord::cases()),
+    [](const ::testing::TestParamInfo<CraftedRecord::Case> &info) { return std::string(info.param.name); });
+
+TEST(StoredFileRecord, TheSealTestFindsAStoredRecordsDataInPlace)
+{
+    RecordsFixture archive(invoiceFiles());
+    KeyedArchiveFile file;
+    ASSERT_EQ(file.open(archive.recordPath(0), QLatin1StringView("data")), KeyedArchiveFile::Status::Ready);
+    QByteArray streamed;
+    EXPECT_TRUE(file.readData([&](const char *bytes, qsizetype size) { streamed.append(bytes, size); }));
+    EXPECT_EQ(streamed, invoiceFiles()[0].bytes);
+    EXPECT_EQ(file.root()[StoredFileRecord::fileIconKey()].data(), RecordsFixture::iconPng());
+}
+
+TEST(StoredFileRecord, StreamedSealEqualsTheSealOfTheWholeBytes)
+{
+    const QString integrityText = Seal::defaultIntegrityText();
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(1 << 20), qsizetype((1 << 20) + 1)}) {
+        QByteArray data(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            data[i] = char((i * 7919) >> 3);
+        Md5Digest digest;
+        for (qsizetype at = 0; at < size; at += 4093)
+            digest.add(data.constData() + at, std::min<qsizetype>(4093, size - at));
+        EXPECT_EQ(Seal::sealOfDigest(digest.hexText(), integrityText), Seal::sealOfData(data, integrityText)) << size;
+    }
 }
 
 TEST(StoredFileRecord, PathsOfAnUntitledArchiveAreEmpty)

@@ -9,6 +9,7 @@
 #include "controls/QXAttributedStringAdditions.h"
 #include "controls/QXPopover.h"
 #include "localisation/QXLocalizationDictionary.h"
+#include "localisation/WebAddress.h"
 #include "store/Document.h"
 
 #include <QFont>
@@ -171,8 +172,7 @@ QString PopoverPresenter::helpHtmlForTag(int tag)
 {
     const QString head = QStringLiteral("<head><style type=\"text/css\">body {background-color: transparent;font-size: "
                                         "12px; }</style></head><body>");
-    return QStringLiteral("%1 %2 %3 <body>")
-        .arg(head, localizedString(helpKeyForTag(tag)), localizedString(QStringLiteral("HELP_INFO_LINK")));
+    return QStringLiteral("%1 %2 %3 <body>").arg(head, localizedString(helpKeyForTag(tag)), WebAddress::helpInfoLink());
 }
 
 QXPopover *PopoverPresenter::showInfoWithTag(int tag, QWidget *button)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/localize/QXNibAwaking.h"
+
 #include <QIcon>
 #include <QList>
 #include <QWidget>
@@ -7,14 +9,14 @@
 class QMenu;
 class QToolButton;
 
-// A row of joined buttons, each with a tag, for the toolbar: pressing a segment reports its
-// tag. A segment may carry a menu instead of reporting itself. Its labels and tool tips are
-// localisation keys (see localize()).
-class ToolbarSegmentedControl : public QWidget
+// A row of joined buttons, each with a tag: pressing a segment reports its tag. A segment may
+// carry a menu instead of reporting itself. Its labels and tool tips are localisation keys
+// (see localize()).
+class QXSegmentedControl : public QWidget, public QXNibAwaking
 {
     Q_OBJECT
 public:
-    explicit ToolbarSegmentedControl(QWidget *parent = nullptr);
+    explicit QXSegmentedControl(QWidget *parent = nullptr);
 
     int segmentCount() const { return int(m_buttons.size()); }
     // Keeps the existing segments' labels and tags; new segments are tagged by their index.
@@ -37,11 +39,15 @@ public:
 
     // Segment labels and tool tips are localisation keys, remembered under "_oldBaseLabel_%i"
     // and "_oldBaseTooltip_%i"; runs again after every test of the localisation editor.
-    void localize();
+    Q_INVOKABLE void localize();
+    bool localizesChildWidgets() const override { return true; }
 
 signals:
     // The pressed segment's tag.
     void segmentActivated(int tag);
+
+protected:
+    void awakeFromNib() override;
 
 private:
     void styleSegments();

@@ -1,4 +1,4 @@
-#include "app/mainview/ToolbarSegmentedControl.h"
+#include "controls/localize/QXSegmentedControl.h"
 
 #include "controls/localize/Localize.h"
 
@@ -6,15 +6,19 @@
 #include <QMenu>
 #include <QToolButton>
 
-ToolbarSegmentedControl::ToolbarSegmentedControl(QWidget *parent) : QWidget(parent)
+QXSegmentedControl::QXSegmentedControl(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+}
+
+void QXSegmentedControl::awakeFromNib()
+{
     Localize::localizeAndFollow(this, [this] { localize(); });
 }
 
-void ToolbarSegmentedControl::localize()
+void QXSegmentedControl::localize()
 {
     // Counted again after every segment: a lookup cannot change it, but a caller might.
     for (int i = 0; i < segmentCount(); ++i) {
@@ -34,7 +38,7 @@ void ToolbarSegmentedControl::localize()
     adjustSize();
 }
 
-void ToolbarSegmentedControl::setSegmentCount(int count)
+void QXSegmentedControl::setSegmentCount(int count)
 {
     count = qMax(0, count);
     while (m_buttons.size() > count) {
@@ -57,23 +61,23 @@ void ToolbarSegmentedControl::setSegmentCount(int count)
     styleSegments();
 }
 
-int ToolbarSegmentedControl::tagForSegment(int segment) const
+int QXSegmentedControl::tagForSegment(int segment) const
 {
     return segment >= 0 && segment < m_tags.size() ? m_tags[segment] : 0;
 }
 
-void ToolbarSegmentedControl::setTag(int tag, int segment)
+void QXSegmentedControl::setTag(int tag, int segment)
 {
     if (segment >= 0 && segment < m_tags.size())
         m_tags[segment] = tag;
 }
 
-QString ToolbarSegmentedControl::labelForSegment(int segment) const
+QString QXSegmentedControl::labelForSegment(int segment) const
 {
     return segment >= 0 && segment < m_buttons.size() ? m_buttons[segment]->text() : QString();
 }
 
-void ToolbarSegmentedControl::setLabel(const QString &label, int segment)
+void QXSegmentedControl::setLabel(const QString &label, int segment)
 {
     if (segment < 0 || segment >= m_buttons.size())
         return;
@@ -81,30 +85,30 @@ void ToolbarSegmentedControl::setLabel(const QString &label, int segment)
     m_buttons[segment]->setToolButtonStyle(label.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 }
 
-void ToolbarSegmentedControl::setImage(const QIcon &image, int segment)
+void QXSegmentedControl::setImage(const QIcon &image, int segment)
 {
     if (segment >= 0 && segment < m_buttons.size())
         m_buttons[segment]->setIcon(image);
 }
 
-void ToolbarSegmentedControl::setToolTip(const QString &toolTip, int segment)
+void QXSegmentedControl::setToolTip(const QString &toolTip, int segment)
 {
     if (segment >= 0 && segment < m_buttons.size())
         m_buttons[segment]->setToolTip(toolTip);
 }
 
-bool ToolbarSegmentedControl::isEnabledForSegment(int segment) const
+bool QXSegmentedControl::isEnabledForSegment(int segment) const
 {
     return segment >= 0 && segment < m_buttons.size() && m_buttons[segment]->isEnabled();
 }
 
-void ToolbarSegmentedControl::setEnabled(bool enabled, int segment)
+void QXSegmentedControl::setEnabled(bool enabled, int segment)
 {
     if (segment >= 0 && segment < m_buttons.size())
         m_buttons[segment]->setEnabled(enabled);
 }
 
-void ToolbarSegmentedControl::setMenu(QMenu *menu, int segment)
+void QXSegmentedControl::setMenu(QMenu *menu, int segment)
 {
     if (segment < 0 || segment >= m_buttons.size())
         return;
@@ -112,12 +116,12 @@ void ToolbarSegmentedControl::setMenu(QMenu *menu, int segment)
     m_buttons[segment]->setPopupMode(menu ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
 }
 
-QToolButton *ToolbarSegmentedControl::buttonForSegment(int segment) const
+QToolButton *QXSegmentedControl::buttonForSegment(int segment) const
 {
     return segment >= 0 && segment < m_buttons.size() ? m_buttons[segment] : nullptr;
 }
 
-void ToolbarSegmentedControl::performClick(int segment)
+void QXSegmentedControl::performClick(int segment)
 {
     if (!isEnabledForSegment(segment))
         return;
@@ -125,7 +129,7 @@ void ToolbarSegmentedControl::performClick(int segment)
     emit segmentActivated(tagForSegment(segment));
 }
 
-void ToolbarSegmentedControl::styleSegments()
+void QXSegmentedControl::styleSegments()
 {
     // Joined buttons: only the outer corners are rounded.
     const int last = int(m_buttons.size()) - 1;
