@@ -275,7 +275,7 @@ int main(int argc, char **argv)
                                                               : printLog(count);
         std::printf("%s %d: %lld KB; CPU %.0f ms; wall %lld ms\n", qPrintable(what), count, qlonglong(f.bytes / 1024),
                     f.cpuMs, f.wallMs);
-        QFile out(arguments.size() == 4 ? arguments.at(3) : QString());
+        QFile out(arguments.value(3));
         if (keptPdf && out.open(QIODevice::WriteOnly))
             out.write(pdf);
         logArchives().clear();

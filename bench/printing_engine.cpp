@@ -175,8 +175,8 @@ int main(int argc, char **argv)
         const bool baselineOnly = arguments.at(1) == QStringLiteral("baseline");
         QByteArray pdf;
         const Figures f = baselineOnly ? printBaseline(entries) : printLog(entries, &pdf);
-        QFile out(arguments.size() == 4 ? arguments.at(3) : QString());
-        if (!baselineOnly && out.open(QIODevice::WriteOnly))
+        QFile out(arguments.value(3));
+        if (!baselineOnly && arguments.size() == 4 && out.open(QIODevice::WriteOnly))
             out.write(pdf);
         std::printf("%s %d entries: %zu pages, %lld KB; CPU layout %.0f ms, render %.0f ms, total %.0f ms\n",
                     baselineOnly ? "QTextDocument" : "engine", entries, f.pages, qlonglong(f.bytes / 1024), f.layoutMs,
