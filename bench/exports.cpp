@@ -221,19 +221,31 @@ Figures median(std::vector<Figures> runs)
 }
 
 // Small and large runs take turns, so that both meet the same load of a shared machine: each
-// round runs the small case five times (it is the noisier) and the large case once.
-std::pair<Figures, Figures> compare(const std::function<Figures()> &small, const std::function<Figures()> &large)
+// round runs the small case five times (it is the noisier), the large case once and, when
+// given, the baseline of the large case once; the medians of three rounds are compared.
+struct Comparison
+{
+    Figures small;
+    Figures large;
+    Figures baseline;
+};
+
+Comparison compare(const std::function<Figures()> &small, const std::function<Figures()> &large,
+                   const std::function<Figures()> &baseline = {})
 {
     std::vector<Figures> smallRuns;
     std::vector<Figures> largeRuns;
+    std::vector<Figures> baselineRuns;
     for (int round = 0; round < 3; ++round) {
         std::vector<Figures> roundRuns;
         for (int i = 0; i < 5; ++i)
             roundRuns.push_back(small());
         smallRuns.push_back(median(roundRuns));
         largeRuns.push_back(large());
+        if (baseline)
+            baselineRuns.push_back(baseline());
     }
-    return {median(smallRuns), median(largeRuns)};
+    return {median(smallRuns), median(largeRuns), baseline ? median(baselineRuns) : Figures{}};
 }
 
 void report(const char *what, int smallCount, const Figures &small, int largeCount, const Figures &large)
@@ -282,24 +294,18 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    const auto [smallLog, largeLog] = compare([] { return printLog(1000); }, [] { return printLog(20000); });
-    report("audit log", 1000, smallLog, 20000, largeLog);
-    // The baseline and the engine take turns as well; each keeps its best of two.
-    Figures baseline = printLogBaseline(20000);
-    Figures engine = largeLog;
-    for (int round = 0; round < 1; ++round) {
-        const Figures again = printLogBaseline(20000);
-        if (again.cpuMs < baseline.cpuMs)
-            baseline = again;
-    }
+    const Comparison log =
+        compare([] { return printLog(1000); }, [] { return printLog(20000); }, [] { return printLogBaseline(20000); });
+    report("audit log", 1000, log.small, 20000, log.large);
+    const Figures &baseline = log.baseline;
+    const Figures &engine = log.large;
     std::printf("audit log 20000 vs one QTextDocument: %6lld KB; CPU %8.0f ms; wall %8lld ms\n",
                 qlonglong(baseline.bytes / 1024), baseline.cpuMs, baseline.wallMs);
     std::printf("audit log ratio engine/QTextDocument (CPU): %.2f (target <= 1.5)\n",
                 engine.cpuMs / std::max(1.0, baseline.cpuMs));
 
-    const auto [smallSummary, largeSummary] =
-        compare([] { return printSummary(500); }, [] { return printSummary(10000); });
-    report("summary  ", 500, smallSummary, 10000, largeSummary);
+    const Comparison summary = compare([] { return printSummary(500); }, [] { return printSummary(10000); });
+    report("summary  ", 500, summary.small, 10000, summary.large);
     logArchives().clear();
     return 0;
 }

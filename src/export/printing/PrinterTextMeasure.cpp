@@ -9,10 +9,9 @@
 size_t qHash(const PrinterTextMeasure::Key &key, size_t seed)
 {
     // The texts and the width tell paragraphs apart well enough; equality compares formats.
-    QtPrivate::QHashCombine combine;
-    seed = combine(seed, key.width);
+    seed = qHash(key.width, seed);
     for (const PrinterTextParagraph::Fragment &fragment : key.paragraph.fragments)
-        seed = combine(seed, fragment.text);
+        seed = qHash(fragment.text, seed);
     return seed;
 }
 
