@@ -33,8 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const int fd = fileOf(data, size);
     const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    KeyedArchiveFile file;
-    if (file.open(path, QLatin1StringView("data")) == KeyedArchiveFile::Status::Ready) {
+    // Read at once, and read in pieces with the data left on disk.
+    for (const qint64 wholeReadLimit : {KeyedArchiveFile::DefaultWholeReadLimit, qint64(0)}) {
+        KeyedArchiveFile file(wholeReadLimit);
+        if (file.open(path, QLatin1StringView("data")) != KeyedArchiveFile::Status::Ready)
+            continue;
         QByteArray streamed;
         if (!file.readData([&](const char *bytes, qsizetype n) { streamed.append(bytes, n); }, 4096))
             std::abort(); // nothing changed the file

@@ -568,7 +568,7 @@ QXLocalizer *AppDelegate::localizer()
 
 void AppDelegate::openSupportWebsite()
 {
-    const QUrl url = WebAddress::forKey(QStringLiteral("VELTO_SUPPORT_URL"));
+    const QUrl url = WebAddress::forKey(QString::fromLatin1(webAddressKey(MenuAction::OpenSupportWebsite)));
     if (url.isEmpty())
         QApplication::beep();
     else
@@ -577,7 +577,7 @@ void AppDelegate::openSupportWebsite()
 
 void AppDelegate::openManualWebsite()
 {
-    const QUrl url = WebAddress::forKey(QStringLiteral("KALVENTO_MANUAL_URL"));
+    const QUrl url = WebAddress::forKey(QString::fromLatin1(webAddressKey(MenuAction::OpenManualWebsite)));
     if (url.isEmpty())
         QApplication::beep();
     else

@@ -1,11 +1,13 @@
 #include "app/Application.h"
 
 #include "app/AppDelegate.h"
+#include "app/DesktopAppearance.h"
 #include "app/DocumentWindowController.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/Updater.h"
 #include "app/scanner/ScannerWindow.h"
+#include "controls/DarkFieldFrameStyle.h"
 #include "import/preview/FileType.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "localisation/QtTranslations.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QStyle>
 #include <QUrl>
 
 void ProgramEntry::prepareLaunch()
@@ -56,6 +59,12 @@ int kalventoMain(int argc, char *argv[])
     // Qt's own buttons and dialogs speak the language of the table (after the names above,
     // which tell the user defaults where they live).
     QtTranslations::install(QXLocalizationDictionary::sharedLocalizationDictionary()->language());
+    // With Qt's own style, text fields keep a visible edge on the dark control background; a
+    // style chosen by the desktop or the user draws its frames as it likes.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+        QApplication::setStyle(new DarkFieldFrameStyle(QStringLiteral("fusion")));
+    DesktopAppearance appearance;
+    appearance.start();
     // Closing the last archive window leaves the program running unless both hidden settings
     // say otherwise; the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);

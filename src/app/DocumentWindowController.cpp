@@ -14,6 +14,7 @@
 #include "app/WelcomeView.h"
 #include "app/WindowCascade.h"
 #include "app/preferences/Preferences.h"
+#include "controls/Appearance.h"
 #include "controls/QXBrisvelProgress.h"
 #include "controls/QXViewSwappableBox.h"
 #include "controls/ViewTransition.h"
@@ -188,9 +189,7 @@ void DocumentWindowController::windowControllerDidLoadNib()
 
 void DocumentWindowController::setupViews()
 {
-    QPalette palette = m_window->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Base));
-    m_window->setPalette(palette);
+    Appearance::useControlBackgroundForWindow(m_window);
 
     auto *titlebar = new QXTitlebarViewController(this);
     titlebar->setTitlebarView(m_ui->titlebarView);
@@ -382,7 +381,7 @@ bool DocumentWindowController::validateToolbarItem(MenuAction action) const
 bool DocumentWindowController::isEnabled(MenuAction action, bool forToolbar) const
 {
     if (!isDocumentAction(action))
-        return true;
+        return isApplicationActionAvailable(action);
     // The toolbar is part of the main view, so it exists only once the view has loaded.
     if (!forToolbar && !m_document->isMainViewLoaded())
         return false;

@@ -2,6 +2,7 @@
 
 #include "controls/localize/QXMenu.h"
 #include "localisation/QXLocalizationDictionary.h"
+#include "localisation/WebAddress.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -24,6 +25,24 @@ bool isDocumentAction(MenuAction action)
     default:
         return true;
     }
+}
+
+const char *webAddressKey(MenuAction action)
+{
+    switch (action) {
+    case MenuAction::OpenManualWebsite:
+        return "KALVENTO_MANUAL_URL";
+    case MenuAction::OpenSupportWebsite:
+        return "VELTO_SUPPORT_URL";
+    default:
+        return nullptr;
+    }
+}
+
+bool isApplicationActionAvailable(MenuAction action)
+{
+    const char *key = webAddressKey(action);
+    return !key || !WebAddress::forKey(QString::fromLatin1(key)).isEmpty();
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "controls/QXDragAndDropView.h"
 
+#include "controls/QXClickThruView.h"
+
 #include "platform/LocalFiles.h"
 
 #include <QApplication>
@@ -116,18 +118,7 @@ void QXDragAndDropView::paintEvent(QPaintEvent *event)
 
 QWidget *QXDragAndDropView::findNextSiblingBelowEventLocation(const QPoint &location) const
 {
-    const QWidget *superview = parentWidget();
-    if (!superview)
-        return nullptr;
-    QWidget *found = nullptr;
-    for (QObject *child : superview->children()) {
-        auto *sibling = qobject_cast<QWidget *>(child);
-        if (!sibling || sibling == this || !sibling->isVisible() || !sibling->geometry().contains(location))
-            continue;
-        QWidget *hit = sibling->childAt(sibling->mapFromParent(location));
-        found = hit ? hit : sibling;
-    }
-    return found;
+    return QXClickThruView::findNextSiblingBelowEventLocation(this, location);
 }
 
 void QXDragAndDropView::passOn(QMouseEvent *event, QWidget *target)
@@ -144,13 +135,8 @@ void QXDragAndDropView::passOn(QMouseEvent *event, QWidget *target)
 void QXDragAndDropView::mousePressEvent(QMouseEvent *event)
 {
     m_mouseTarget = findNextSiblingBelowEventLocation(mapToParent(event->position().toPoint()));
-    if (m_mouseTarget) {
-        QWidget *focus = m_mouseTarget;
-        while (focus && !(focus->focusPolicy() & Qt::ClickFocus))
-            focus = focus->parentWidget();
-        if (focus)
-            focus->setFocus(Qt::MouseFocusReason);
-    }
+    if (QWidget *focus = QXClickThruView::clickFocusTarget(m_mouseTarget))
+        focus->setFocus(Qt::MouseFocusReason);
     passOn(event, m_mouseTarget);
 }
 

@@ -1,5 +1,7 @@
 #include "controls/SplitViewAnimation.h"
 
+#include "controls/QXAnimationGroup.h"
+
 #include <QEventLoop>
 #include <QPointer>
 #include <QSplitter>
@@ -32,6 +34,12 @@ void animateView(QSplitter *splitter, int index, double dimension)
         target->setSizes(sizes);
     };
 
+    // Nothing to watch: the pane takes its size at once.
+    if (QXAnimationGroup::animationDisabled() || !splitter->isVisible()) {
+        setPane(to);
+        return;
+    }
+
     QVariantAnimation animation;
     animation.setDuration(kDurationMs);
     animation.setStartValue(from);
@@ -40,6 +48,11 @@ void animateView(QSplitter *splitter, int index, double dimension)
                      [setPane](const QVariant &value) { setPane(value.toInt()); });
     QEventLoop loop;
     QObject::connect(&animation, &QVariantAnimation::finished, &loop, &QEventLoop::quit);
+    // A split view that goes away ends the animation with it.
+    QObject::connect(splitter, &QObject::destroyed, &loop, [&animation, &loop] {
+        animation.stop();
+        loop.quit();
+    });
     animation.start();
     loop.exec();
     setPane(to);

@@ -7,11 +7,18 @@
 
 QString FileCopyName::copyName(const KalventoDocument &document)
 {
+    return copyName(document, 1);
+}
+
+QString FileCopyName::copyName(const KalventoDocument &document, int occurrence)
+{
     const QString label = localizedString(QStringLiteral("FILE_COPY_LABEL"));
     const QString slipNumber = document.slipNumber();
     QString name = slipNumber.isEmpty()
                        ? QStringLiteral("(%1) %2").arg(label, document.name())
                        : QStringLiteral("(%1) %2_%3").arg(label, allowedPathString(slipNumber), document.name());
+    if (occurrence > 1)
+        name += QStringLiteral(" %1").arg(occurrence);
     const QString extension = document.extension();
     if (!extension.isEmpty())
         name += QLatin1Char('.') + extension;

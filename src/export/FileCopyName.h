@@ -13,6 +13,9 @@ public:
     // allowedPathString, and a document without extension gets none. Always one plain file
     // name (ExportFile::plainFileName), whatever the archive's texts hold.
     static QString copyName(const KalventoDocument &document);
+    // The copy name for the n-th document of one export (n from 2) whose name is already
+    // taken there: "… <name> 2.<extension>", so no copy replaces another.
+    static QString copyName(const KalventoDocument &document, int occurrence);
     // " <Export Summary>.pdf": the leading space sorts it before the copies.
     static QString summaryFileName();
 };

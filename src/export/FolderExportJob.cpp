@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QtDebug>
 
 namespace {
@@ -42,10 +43,17 @@ std::shared_ptr<FolderExportJob> FolderExportJob::prepare(const Document &docume
         options = {preferences->includeComment(), preferences->includeTags()};
     }
     job->m_entries.reserve(documents.size());
+    // Documents of different groups (or without voucher numbers) can share a copy name; each
+    // still gets its own file. Compared case-folded, for folders on case-blind disks.
+    QSet<QString> takenNames;
     for (const std::shared_ptr<KalventoDocument> &item : documents) {
+        QString copyName = FileCopyName::copyName(*item);
+        for (int occurrence = 2; takenNames.contains(copyName.toCaseFolded()); ++occurrence)
+            copyName = FileCopyName::copyName(*item, occurrence);
+        takenNames.insert(copyName.toCaseFolded());
         const QString path = item->fileURL().toLocalFile();
-        job->m_entries.append({path.isEmpty() ? std::nullopt : std::optional<QString>(path), item->string(),
-                               FileCopyName::copyName(*item), item->tags(), ArchiveExport::describe(*item)});
+        job->m_entries.append({path.isEmpty() ? std::nullopt : std::optional<QString>(path), item->string(), copyName,
+                               item->tags(), ArchiveExport::describe(*item)});
     }
     if (job->m_includeSummary)
         job->m_summaryItems = ExportSummary::printerItems(title, description, documents, options);

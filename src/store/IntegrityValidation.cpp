@@ -136,7 +136,7 @@ void IntegrityValidation::validateIntegrety(const std::optional<QByteArray> &dat
         });
         return;
     }
-    // The archive's container data is a view into its mapped database, which closing unmaps.
+    // The archive's container data is a view into its database's buffer, which closing frees.
     if (data)
         run->data = QByteArray(data->constData(), data->size());
     watchClosing();

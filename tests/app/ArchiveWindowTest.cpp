@@ -164,9 +164,11 @@ TEST_F(ArchiveWindowTest, EveryArchiveItemIsDisabledUntilTheMainViewHasLoaded)
         EXPECT_FALSE(controller->validateUserInterfaceItem(action)) << int(action);
         EXPECT_FALSE(controller->mainMenu()->action(action)->isEnabled()) << int(action);
     }
+    UserDefaults::setValue(QStringLiteral("KALVENTO_MANUAL_URL"), QStringLiteral("https://example.org/manual"));
     for (MenuAction action : {MenuAction::NewDocument, MenuAction::OpenDocument, MenuAction::CloseWindow,
                               MenuAction::Quit, MenuAction::OpenManualWebsite})
         EXPECT_TRUE(controller->validateUserInterfaceItem(action)) << int(action);
+    UserDefaults::removeValue(QStringLiteral("KALVENTO_MANUAL_URL"));
 
     runToMainView(controller);
     EXPECT_TRUE(controller->validateUserInterfaceItem(MenuAction::SaveDocument));
@@ -179,6 +181,40 @@ TEST_F(ArchiveWindowTest, EveryArchiveItemIsDisabledUntilTheMainViewHasLoaded)
     EXPECT_TRUE(controller->mainMenu()->action(MenuAction::SaveDocument)->isEnabled());
     EXPECT_FALSE(controller->validateUserInterfaceItem(MenuAction::ShowPreferencesWindow))
         << "the preferences wait for the first-run set-up";
+}
+
+// As shipped no manual or support page is set: the help items must not sit enabled and open nothing.
+TEST_F(ArchiveWindowTest, AHelpItemIsEnabledOnlyWhileItsWebPageIsSet)
+{
+    const struct
+    {
+        MenuAction action;
+        const char *key;
+    } items[] = {{MenuAction::OpenManualWebsite, "KALVENTO_MANUAL_URL"},
+                 {MenuAction::OpenSupportWebsite, "VELTO_SUPPORT_URL"}};
+    DocumentWindowController *controller = newArchiveWindow();
+    for (const auto &item : items) {
+        const QString key = QString::fromLatin1(item.key);
+        UserDefaults::removeValue(key);
+        controller->mainMenu()->validateMenuItems();
+        EXPECT_FALSE(controller->mainMenu()->action(item.action)->isEnabled()) << item.key;
+
+        UserDefaults::setValue(key, QStringLiteral("file:///etc/passwd"));
+        controller->mainMenu()->validateMenuItems();
+        EXPECT_FALSE(controller->mainMenu()->action(item.action)->isEnabled()) << item.key << " not a web page";
+
+        UserDefaults::setValue(key, QStringLiteral("https://example.org/help"));
+        controller->mainMenu()->validateMenuItems();
+        EXPECT_TRUE(controller->mainMenu()->action(item.action)->isEnabled()) << item.key;
+        UserDefaults::removeValue(key);
+    }
+
+    // An item enabled before its address was taken away opens nothing either.
+    UserDefaults::setValue(QStringLiteral("KALVENTO_MANUAL_URL"), QStringLiteral("https://example.org/help"));
+    controller->mainMenu()->validateMenuItems();
+    UserDefaults::removeValue(QStringLiteral("KALVENTO_MANUAL_URL"));
+    controller->mainMenu()->action(MenuAction::OpenManualWebsite)->trigger();
+    EXPECT_TRUE(Workspace::recordedCalls().isEmpty());
 }
 
 // A main view whose selections the test sets, and which notes what reaches it.

@@ -151,8 +151,9 @@ TEST_F(RelocalisationTest, EveryVisibleControlOfAnArchiveWindowShowsTheNewTextAf
             ASSERT_TRUE(button);
             EXPECT_EQ(button->text(), expected(button->property("_oldBaseString").toString()));
             EXPECT_EQ(button->width(), int(container->widthOfString(button->text())));
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(buttons[i - 1]->geometry().right() + 1, button->x()) << "each touches the next";
+            }
         }
     }
 }

@@ -125,31 +125,30 @@ TEST_F(FolderExportTest, GroupExportSortsTwoBeforeTenArchiveExportTenBeforeTwo)
     }
 }
 
-TEST_F(FolderExportTest, TheLaterOfTwoSameNamedCopiesReplacesTheEarlier)
+// Same-named documents (no voucher number, or one number in two groups) each keep their own
+// copy; a document really named like a numbered one does not lose its copy either.
+TEST_F(FolderExportTest, SameNamedCopiesEachGetTheirOwnFile)
 {
-    ExportArchive archive({{QStringLiteral("Invoice"),
-                            QStringLiteral("5"),
-                            QStringLiteral("pdf"),
-                            {},
-                            {},
-                            {},
-                            0,
-                            QStringLiteral("First"),
-                            QByteArray("first bytes")},
-                           {QStringLiteral("Invoice"),
-                            QStringLiteral("5"),
-                            QStringLiteral("pdf"),
-                            {},
-                            {},
-                            {},
-                            0,
-                            QStringLiteral("Second"),
-                            QByteArray("second bytes")}});
+    const auto file = [](const QString &name, const QString &slip, const char *bytes) {
+        return File{name, slip, QStringLiteral("pdf"), {}, {}, {}, 0, name, QByteArray(bytes)};
+    };
+    ExportArchive archive({file(QStringLiteral("Invoice"), QStringLiteral("5"), "first"),
+                           file(QStringLiteral("Invoice"), QStringLiteral("5"), "second"),
+                           file(QStringLiteral("INVOICE"), QStringLiteral("5"), "third"),
+                           file(QStringLiteral("Invoice 2"), QStringLiteral("5"), "fourth"),
+                           file(QStringLiteral("Letter"), QString(), "fifth")});
     ASSERT_EQ(exportGroup(archive), Result::Exported);
-    EXPECT_EQ(entriesOf(folder(archive)).size(), 2); // one copy and the summary
-    EXPECT_EQ(
-        contentsOf(folder(archive) + QLatin1Char('/') + copyNameOf(QStringLiteral("5"), QStringLiteral("Invoice"))),
-        QByteArray("second bytes"));
+    const QString out = folder(archive) + QLatin1Char('/');
+    const QString invoice = copyNameOf(QStringLiteral("5"), QStringLiteral("Invoice"));
+    const QString numbered = invoice.chopped(4);     // without ".pdf"
+    EXPECT_EQ(entriesOf(folder(archive)).size(), 6); // five copies and the summary
+    EXPECT_EQ(contentsOf(out + invoice), QByteArray("first"));
+    EXPECT_EQ(contentsOf(out + numbered + QStringLiteral(" 2.pdf")), QByteArray("second"));
+    EXPECT_EQ(contentsOf(out + copyNameOf(QStringLiteral("5"), QStringLiteral("INVOICE")).chopped(4) +
+                         QStringLiteral(" 3.pdf")),
+              QByteArray("third"));
+    EXPECT_EQ(contentsOf(out + numbered + QStringLiteral(" 2 2.pdf")), QByteArray("fourth"));
+    EXPECT_EQ(contentsOf(out + copyNameOf(QString(), QStringLiteral("Letter"))), QByteArray("fifth"));
 }
 
 TEST_F(FolderExportTest, WithoutSummaryOnlyTheCopiesAreWritten)

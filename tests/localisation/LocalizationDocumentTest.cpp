@@ -214,7 +214,7 @@ QHash<QString, QString> keysNamedBySources()
         QStringLiteral("KALVENTO_BUNDLE_DIR"),     QStringLiteral("KALVENTO_HOST_NAME"),
         QStringLiteral("KALVENTO_USER_FULL_NAME"), QStringLiteral("LC_ALL"),
         QStringLiteral("OMP_THREAD_LIMIT"),        QStringLiteral("PRETTY_HOSTNAME"),
-        QStringLiteral("XDG_RUNTIME_DIR")};
+        QStringLiteral("XDG_RUNTIME_DIR"),         QStringLiteral("GTK_THEME")};
 
     QHash<QString, QString> keys;
     const QString root = QStringLiteral(KALVENTO_SOURCE_DIR);

@@ -17,8 +17,8 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator random(seed);
-    for (char &c : bytes)
-        c = char(random.bounded(256));
+    for (qsizetype at = 0; at < size; ++at)
+        bytes[at] = char(random.generate() >> 24);
     return bytes;
 }
 
@@ -81,24 +81,30 @@ TEST_P(StreamedBytes, EqualTheWholeReadAndLeaveTheRestDecoded)
     const QByteArray data = randomBytes(shape.size, quint32(shape.size));
     const QString path = write(CraftedRecord::bytes(data, shape.mutableData));
 
-    KeyedArchiveFile file;
-    ASSERT_EQ(file.open(path, QLatin1StringView("data")), Status::Ready);
-    EXPECT_EQ(file.dataSize(), data.size());
-    bool complete = false;
-    const QByteArray digest = streamedDigest(file, shape.pieceSize, &complete);
-    EXPECT_TRUE(complete);
-    EXPECT_EQ(digest, QCryptographicHash::hash(data, QCryptographicHash::Md5));
-    EXPECT_EQ(digest, wholeReadDigest(path));
-    // The rest of the record comes back as the whole read gives it, without "data".
-    EXPECT_FALSE(file.root().toDictionary().contains(QStringLiteral("data")));
-    EXPECT_EQ(file.root()[QStringLiteral("quickLook")].data(), QByteArray(300, 'q'));
-    EXPECT_EQ(file.root()[QStringLiteral("fileIcon")].data(), QByteArray(200, 'i'));
+    // Read at once, and with the data left on disk.
+    for (const qint64 wholeReadLimit : {KeyedArchiveFile::DefaultWholeReadLimit, qint64(0)}) {
+        SCOPED_TRACE(wholeReadLimit);
+        KeyedArchiveFile file(wholeReadLimit);
+        ASSERT_EQ(file.open(path, QLatin1StringView("data")), Status::Ready);
+        EXPECT_EQ(file.dataSize(), data.size());
+        bool complete = false;
+        const QByteArray digest = streamedDigest(file, shape.pieceSize, &complete);
+        EXPECT_TRUE(complete);
+        EXPECT_EQ(digest, QCryptographicHash::hash(data, QCryptographicHash::Md5));
+        EXPECT_EQ(digest, wholeReadDigest(path));
+        // The rest of the record comes back as the whole read gives it, without "data".
+        EXPECT_FALSE(file.root().toDictionary().contains(QStringLiteral("data")));
+        EXPECT_EQ(file.root()[QStringLiteral("quickLook")].data(), QByteArray(300, 'q'));
+        EXPECT_EQ(file.root()[QStringLiteral("fileIcon")].data(), QByteArray(200, 'i'));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StreamedBytes,
                          ::testing::Values(Shape{"NoBytes", 0, false, 1 << 20}, Shape{"FewBytes", 14, false, 1 << 20},
                                            Shape{"OnePieceExactly", 4096, false, 4096},
                                            Shape{"ManyPieces", 3 * 1024 * 1024 + 17, false, 1 << 20},
+                                           Shape{"ReadInPiecesFromTheFile", CraftedRecord::LargeDataSize + 3, false,
+                                                 1 << 20},
                                            Shape{"MutableDataInstance", 70000, true, 4096}),
                          [](const ::testing::TestParamInfo<Shape> &info) { return std::string(info.param.name); });
 
@@ -109,19 +115,20 @@ class CraftedRecords : public KeyedArchiveFileTest, public ::testing::WithParamI
 // decides) and reads nothing of it.
 TEST_P(CraftedRecords, AreRefusedAndNothingIsRead)
 {
-    const QByteArray data = randomBytes(5000, 5);
+    const QByteArray data = randomBytes(CraftedRecord::SmallDataSize, 5);
     QByteArray archive = CraftedRecord::bytes(data);
     const CraftedRecord::Layout layout(archive, data.size());
     ASSERT_NE(layout.dataRef, BinaryPlistReader::Invalid);
     ASSERT_NE(layout.rootRef, BinaryPlistReader::Invalid);
     GetParam().craft(archive, data.size());
     const QString path = write(archive);
-
-    KeyedArchiveFile file;
-    const Status status = file.open(path, QLatin1StringView("data"));
-    EXPECT_NE(status, Status::Ready);
-    EXPECT_TRUE(file.root().isNil());
-    EXPECT_FALSE(file.readData([](const char *, qsizetype) { FAIL() << "no bytes of a refused record"; }));
+    // Read at once, and with the data left on disk.
+    for (const qint64 wholeReadLimit : {KeyedArchiveFile::DefaultWholeReadLimit, qint64(0)}) {
+        KeyedArchiveFile file(wholeReadLimit);
+        EXPECT_NE(file.open(path, QLatin1StringView("data")), Status::Ready) << wholeReadLimit;
+        EXPECT_TRUE(file.root().isNil());
+        EXPECT_FALSE(file.readData([](const char *, qsizetype) { FAIL() << "no bytes of a refused record"; }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CraftedRecords, ::testing::ValuesIn(CraftedRecord::cases()),
@@ -131,21 +138,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, CraftedRecords, ::testing::ValuesIn(CraftedRecor
 
 TEST_F(KeyedArchiveFileTest, ARecordTruncatedWhileItsDataIsReadIsIncomplete)
 {
-    const QByteArray data = randomBytes(3 * 1024 * 1024, 3);
-    const QString path = write(CraftedRecord::bytes(data));
-    KeyedArchiveFile file;
-    ASSERT_EQ(file.open(path, QLatin1StringView("data")), Status::Ready);
+    for (const qsizetype size : {CraftedRecord::SmallDataSize, CraftedRecord::LargeDataSize}) {
+        const QByteArray data = randomBytes(size, 3);
+        const QString path = write(CraftedRecord::bytes(data));
+        KeyedArchiveFile file;
+        ASSERT_EQ(file.open(path, QLatin1StringView("data")), Status::Ready);
 
-    int pieces = 0;
-    const bool complete = file.readData(
-        [&](const char *, qsizetype) {
-            if (++pieces == 1) { // another program cuts the file after the first piece
-                ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 1024 * 1024 + 10), 0);
-            }
-        },
-        1 << 20);
-    EXPECT_FALSE(complete);
-    EXPECT_EQ(pieces, 1);
+        int pieces = 0;
+        const bool complete = file.readData(
+            [&](const char *, qsizetype) {
+                if (++pieces == 1) { // another program cuts the file after the first piece
+                    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), file.dataOffset() + 4096 + 10), 0);
+                }
+            },
+            4096);
+        EXPECT_FALSE(complete) << size;
+        if (size == CraftedRecord::LargeDataSize) {
+            EXPECT_EQ(pieces, 1) << "reading stops at the short read";
+        }
+    }
 }
 
 TEST_F(KeyedArchiveFileTest, ARecordThatGrowsOrShrinksAfterOpeningIsIncomplete)

@@ -219,7 +219,7 @@ TEST_F(KeyedArchiveInterop, RecordWrittenByPlistlibHandsOutItsDataUncopied)
         pattern.append(char(i));
     const QByteArray data = record[QStringLiteral("data")].data();
     EXPECT_EQ(data, pattern.repeated(64));
-    EXPECT_FALSE(QByteArray(data).data_ptr().isMutable()); // a view into the mapped file
+    EXPECT_FALSE(QByteArray(data).data_ptr().isMutable()); // a view into the file's buffer
     EXPECT_EQ(record[QStringLiteral("fileIcon")].data(), QByteArray("icon"));
 }
 } // namespace

@@ -288,7 +288,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(KeyedArchiveFile, FileFormMapsTheFileAndHandsOutDataViewsThatOutliveTheFile)
+TEST_F(KeyedArchiveFile, FileFormReadsTheFileAndHandsOutDataViewsThatOutliveTheFile)
 {
     const QByteArray blob = QByteArray(300000, 'r') + QByteArray("end");
     const QString file = path(QStringLiteral("record"));

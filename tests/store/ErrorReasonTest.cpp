@@ -33,6 +33,9 @@ TEST_P(ErrorReasonTest, ARefusedArchiveSaysWhy)
 
     DocumentError error;
     EXPECT_FALSE(open(package, &error));
+    // The quit that a refused lock schedules runs here, into this test's handler, and not in a
+    // later test that moves its own clock.
+    clock.advance(1.0);
     Clock::setCurrent(nullptr);
     EXPECT_EQ(error.domain, QStringLiteral("NSBrannocDomain"));
     EXPECT_EQ(error.code, -57);

@@ -12,6 +12,10 @@
 
 namespace CraftedRecord {
 
+// Data sizes of records read whole at opening, and of records whose data is read in pieces.
+constexpr qsizetype SmallDataSize = 5000;
+constexpr qsizetype LargeDataSize = (qsizetype(8) << 20) + 4096;
+
 inline PlistValue rootObject(const QByteArray &data, bool mutableData = false)
 {
     PlistValue value(data);

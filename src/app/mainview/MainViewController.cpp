@@ -5,6 +5,7 @@
 #include "app/Alert.h"
 #include "app/ArchiveActions.h"
 #include "app/DocumentWindowController.h"
+#include "app/ZelvarWebsite.h"
 #include "app/mainview/DocumentRowImageCache.h"
 #include "app/mainview/DocumentSheet.h"
 #include "app/mainview/DocumentsArrayController.h"
@@ -73,8 +74,6 @@ void setUpList(QXTableView *table, QXGenericTableCellView *cell, QAbstractItemMo
     table->verticalHeader()->setDefaultSectionSize(cell->rowHeight());
     table->awakeFromNib();
 }
-
-constexpr const char *zelvarWebsite = "https://www.example.com/zelvar";
 
 } // namespace
 
@@ -212,7 +211,7 @@ QToolButton *MainViewController::searchButton() const
 {
     return m_ui ? m_ui->searchButton : nullptr;
 }
-QPushButton *MainViewController::letsDoItButton() const
+QAbstractButton *MainViewController::letsDoItButton() const
 {
     return m_ui ? m_ui->letsDoItButton : nullptr;
 }
@@ -292,7 +291,7 @@ QWidget *MainViewController::loadView()
             [this] { emit documentInfoPopoverRequested(m_ui->infoButton); });
     connect(m_ui->sortOrderButton, &QToolButton::clicked, this,
             [this] { emit sortOrderPopoverRequested(m_ui->sortOrderButton); });
-    connect(m_ui->letsDoItButton, &QPushButton::clicked, this, &MainViewController::letsDoIt);
+    connect(m_ui->letsDoItButton, &QAbstractButton::clicked, this, &MainViewController::letsDoIt);
     connect(m_ui->containerTitleTextField, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (document() && document()->container())
             document()->container()->setValue(QStringLiteral("containerTitle"), text);
@@ -496,7 +495,7 @@ void MainViewController::showHelpPopover(QWidget *sender)
 
 void MainViewController::openZelvarWebsite()
 {
-    Workspace::openUrl(QUrl(QString::fromLatin1(zelvarWebsite)));
+    ZelvarWebsite::open();
 }
 
 void MainViewController::selectSearchResultForKalventoDocument(const std::shared_ptr<KalventoDocument> &result)

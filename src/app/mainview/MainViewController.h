@@ -30,6 +30,7 @@ class QDialog;
 class QLineEdit;
 class QPlainTextEdit;
 class BrisvelBeachBallView;
+class QAbstractButton;
 class QPushButton;
 class QSplitter;
 class QToolButton;
@@ -94,7 +95,7 @@ public:
     QXDragAndDropView *simpleDragAndDropView() const;
     QXDragAndDropView *folderDragAndDropView() const;
     QToolButton *searchButton() const;
-    QPushButton *letsDoItButton() const;
+    QAbstractButton *letsDoItButton() const;
     QXSegmentedControl *actionSegment() const;
     QXSegmentedControl *secondaryActionSegment() const;
     GroupSheet *groupSheet() const { return m_groupSheet; }

@@ -2,6 +2,7 @@
 
 #include "app/mainview/PreviewImageView.h"
 #include "app/mainview/PreviewPlacement.h"
+#include "import/extract/TextDecoder.h"
 #include "import/preview/FileType.h"
 
 #include <QApplication>
@@ -212,7 +213,11 @@ void QXPreviewPanel::show(const QString &path)
         QByteArray bytes;
         if (file.open(QIODevice::ReadOnly))
             bytes = file.read(textPreviewLimit);
-        m_text->setPlainText(QString::fromUtf8(bytes));
+        // A cut file ends at its last whole line, so no broken character sways the detection.
+        if (file.size() > bytes.size() && bytes.lastIndexOf('\n') > 0)
+            bytes.truncate(bytes.lastIndexOf('\n') + 1);
+        // Receipts come in any encoding (Windows-1252 from older programs): decoded as the ingest does.
+        m_text->setPlainText(TextDecoder::decode(bytes));
         m_stack->setCurrentWidget(m_text);
         break;
     }

@@ -9,6 +9,7 @@
 #include "app/preferences/SavingPreferencesPage.h"
 #include "app/preferences/TagsPreferencesPage.h"
 #include "app/preferences/VoucherPreferencesPage.h"
+#include "controls/Appearance.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "store/Document.h"
 #include "store/KalventoContainer.h"
@@ -29,8 +30,8 @@ Preferences::Preferences(QObject *parent) : QObject(parent), m_ui(std::make_uniq
                new TagsPreferencesPage(*m_ui, this),       new ExportPreferencesPage(*m_ui, this),
                new ImportDatePreferencesPage(*m_ui, this), new RecognitionPreferencesPage(*m_ui, this)};
     for (int i = 0; i < pageCount; ++i) {
-        QPushButton *button = prefButton(i);
-        connect(button, &QPushButton::clicked, this, [this, button] { selectViewAction(button); });
+        QAbstractButton *button = prefButton(i);
+        connect(button, &QAbstractButton::clicked, this, [this, button] { selectViewAction(button); });
     }
     m_ui->containerDescriptionTextField->installEventFilter(this);
     LayoutLocalizer::localizeTreeAndFollow(window);
@@ -72,10 +73,11 @@ QStackedWidget *Preferences::tabView() const
     return m_ui->tabView;
 }
 
-QPushButton *Preferences::prefButton(int index) const
+QAbstractButton *Preferences::prefButton(int index) const
 {
-    const QList<QPushButton *> buttons{m_ui->prefButton_0, m_ui->prefButton_1, m_ui->prefButton_2, m_ui->prefButton_3,
-                                       m_ui->prefButton_4, m_ui->prefButton_5, m_ui->prefButton_6, m_ui->prefButton_7};
+    const QList<QAbstractButton *> buttons{m_ui->prefButton_0, m_ui->prefButton_1, m_ui->prefButton_2,
+                                           m_ui->prefButton_3, m_ui->prefButton_4, m_ui->prefButton_5,
+                                           m_ui->prefButton_6, m_ui->prefButton_7};
     return buttons.value(index);
 }
 
@@ -86,15 +88,7 @@ QPlainTextEdit *Preferences::containerDescriptionTextField() const
 
 void Preferences::awakeFromNib()
 {
-    QPalette palette = m_window->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Base));
-    m_window->setPalette(palette);
-    m_window->setAutoFillBackground(true);
-    // The disabled page button is the chosen one: it is drawn filled, never dimmed.
-    m_ui->prefButtonBar->setStyleSheet(
-        QStringLiteral("QPushButton { padding: 4px 8px; border: none; border-radius: 5px; }"
-                       "QPushButton:hover { background: palette(midlight); }"
-                       "QPushButton:disabled { background: palette(highlight); color: palette(highlighted-text); }"));
+    Appearance::useControlBackgroundForWindow(m_window);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = m_window->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

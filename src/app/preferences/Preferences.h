@@ -10,7 +10,7 @@
 
 class PreferencesPage;
 class QPlainTextEdit;
-class QPushButton;
+class QAbstractButton;
 class QStackedWidget;
 namespace Ui {
 class Preferences;
@@ -37,7 +37,7 @@ public:
     int viewIndex() const { return m_viewIndex; }
     QWidget *window() const { return m_window; }
     QStackedWidget *tabView() const;
-    QPushButton *prefButton(int index) const;
+    QAbstractButton *prefButton(int index) const;
     QPlainTextEdit *containerDescriptionTextField() const;
     const QList<PreferencesPage *> &pages() const { return m_pages; }
 

@@ -148,12 +148,19 @@ public:
         return true;
     }
 
+    // Reads the whole file into the image; every load after it is already done.
+    bool loadAll()
+    {
+        m_whole = load(0, m_size);
+        return m_whole;
+    }
+
     // Reads [offset, offset + length) of the file into the image at the same place.
     bool load(quint64 offset, quint64 length)
     {
         if (offset > m_size || length > m_size - offset)
             return false;
-        if (length == 0)
+        if (length == 0 || m_whole)
             return true;
         if (!readAt(m_fd, m_image + offset, offset, length)) {
             m_readFailed = true;
@@ -213,6 +220,7 @@ private:
     quint64 m_size;
     char *m_image;
     bool m_readFailed = false;
+    bool m_whole = false;
     BinaryPlistReader m_reader;
     Object m_objects;
     quint64 m_lastRef = BinaryPlistReader::Invalid;
@@ -273,6 +281,7 @@ bool KeyedArchiveFile::Locator::locate(QLatin1StringView key, quint64 &offset, q
 KeyedArchiveFile::Status KeyedArchiveFile::open(const QString &path, QLatin1StringView key)
 {
     m_root = PlistValue();
+    m_image.reset();
     m_dataOffset = 0;
     m_dataSize = 0;
     m_file.close();
@@ -281,12 +290,19 @@ KeyedArchiveFile::Status KeyedArchiveFile::open(const QString &path, QLatin1Stri
     m_fileSize = m_file.size();
     if (m_fileSize <= 0)
         return Status::NotInPlace;
-    const std::shared_ptr<char> image = sparseImage(quint64(m_fileSize));
+    // A small file goes to the heap, whose memory is reused from call to call; a big one to fresh
+    // pages that stay untouched where the value lies.
+    const bool whole = m_fileSize <= m_wholeReadLimit;
+    const std::shared_ptr<char> image =
+        whole ? std::shared_ptr<char>(new char[size_t(m_fileSize)], std::default_delete<char[]>())
+              : sparseImage(quint64(m_fileSize));
     if (!image)
         return Status::NotInPlace;
 
     const int fd = m_file.handle();
     Locator locator(fd, quint64(m_fileSize), image.get());
+    if (whole && !locator.loadAll())
+        return Status::Unreadable;
     quint64 offset = 0;
     quint64 length = 0;
     if (!locator.locate(key, offset, length))
@@ -316,7 +332,10 @@ KeyedArchiveFile::Status KeyedArchiveFile::open(const QString &path, QLatin1Stri
     m_root = rest;
     m_dataOffset = qint64(offset);
     m_dataSize = qint64(length);
-    ::posix_fadvise(fd, off_t(offset), off_t(length), POSIX_FADV_SEQUENTIAL);
+    if (whole)
+        m_image = image;
+    else
+        ::posix_fadvise(fd, off_t(offset), off_t(length), POSIX_FADV_SEQUENTIAL);
     return Status::Ready;
 }
 
@@ -330,6 +349,11 @@ bool KeyedArchiveFile::readData(const Sink &sink, qsizetype pieceSize) const
 {
     if (m_root.isNil() || pieceSize <= 0)
         return false;
+    if (m_image) { // read whole at opening
+        for (qint64 done = 0; done < m_dataSize; done += pieceSize)
+            sink(m_image.get() + m_dataOffset + done, qsizetype(std::min<qint64>(pieceSize, m_dataSize - done)));
+        return sizeUnchanged();
+    }
     QByteArray piece(qsizetype(std::min<qint64>(pieceSize, m_dataSize)), Qt::Uninitialized);
     for (qint64 done = 0; done < m_dataSize;) {
         const qint64 n = std::min<qint64>(piece.size(), m_dataSize - done);

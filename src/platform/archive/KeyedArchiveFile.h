@@ -5,12 +5,13 @@
 #include <QFile>
 #include <QLatin1StringView>
 #include <functional>
+#include <memory>
 
 // A keyed archive on disk whose root dictionary holds one large data value, as a stored file
 // record holds a whole document under "data". Everything but that value is read and decoded as
 // usual; the value itself stays on disk and is read in pieces, so hashing a record of hundreds
-// of MB holds one piece of it at a time. Nothing of the file is mapped: a file that another
-// program truncates meanwhile gives a short read, never a SIGBUS.
+// of MB holds one piece of it at a time (a small record is read at once). Nothing of the file is mapped: a file that
+// another program truncates meanwhile gives a short read, never a SIGBUS.
 //
 // The value is located with positioned reads (trailer, offset table, top object, the root's
 // keys), every offset and length checked against the file's size by BinaryPlistReader; the
@@ -25,7 +26,11 @@ public:
                     // archive, or none at all): read the file whole to learn what it holds
     };
 
-    KeyedArchiveFile() = default;
+    // A file up to this size is read in one go and hashed from memory: for small files the
+    // locator's little reads and a second pass over the file cost more than they save.
+    static constexpr qint64 DefaultWholeReadLimit = qint64(8) << 20;
+
+    explicit KeyedArchiveFile(qint64 wholeReadLimit = DefaultWholeReadLimit) : m_wholeReadLimit(wholeReadLimit) {}
     KeyedArchiveFile(const KeyedArchiveFile &) = delete;
     KeyedArchiveFile &operator=(const KeyedArchiveFile &) = delete;
 
@@ -45,8 +50,10 @@ private:
     class Locator;
     bool sizeUnchanged() const;
 
+    const qint64 m_wholeReadLimit;
     QFile m_file;
     qint64 m_fileSize = 0;
+    std::shared_ptr<const char> m_image; // the whole file, when it was small enough to read at once
     PlistValue m_root;
     qint64 m_dataOffset = 0;
     qint64 m_dataSize = 0;

@@ -50,8 +50,8 @@ private:
 // missing from an archive, or an archive that could not be read. It is distinct from the
 // archived null object and from empty texts, zero numbers and empty containers.
 //
-// Data may be a view into memory that the value keeps alive (a memory-mapped record
-// file): data() hands out that view without copying, valid only while this value (or a
+// Data may be a view into memory that the value keeps alive (a record file read in
+// one block): data() hands out that view without copying, valid only while this value (or a
 // copy of it) lives; ownedData() makes a deep copy that outlives the value.
 class PlistValue
 {

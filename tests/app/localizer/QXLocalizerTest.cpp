@@ -1,5 +1,8 @@
 #include "app/localizer/QXLocalizer.h"
 #include "controls/localize/QXMenu.h"
+#include "controls/tabs/QXDMInverseTabButtonCell.h"
+#include "controls/tabs/QXDMTabViewReplacementButton.h"
+#include "controls/tabs/QXDMTabViewReplacementContainerView.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/Clock.h"
 #include "platform/PanelAnswers.h"
@@ -7,6 +10,7 @@
 #include "platform/Workspace.h"
 #include "platform/archive/PropertyList.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -14,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -185,6 +190,31 @@ TEST_F(QXLocalizerTest, SevenRowsWithThreeTranslatedAreAbout42PercentDone)
     child<QTabWidget>("tabView")->setCurrentIndex(1);
     EXPECT_EQ(m_localizer->percent(), 42);
     EXPECT_EQ(m_localizer->calculationString(), QStringLiteral("about 42% done"));
+}
+
+TEST_F(QXLocalizerTest, TheTabStripStandsInForTheTabBarAndFollowsThePageShown)
+{
+    open(kItems);
+    auto *strip = child<QXDMTabViewReplacementContainerView>("tabStrip");
+    auto *tabs = child<QTabWidget>("tabView");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->correspondingTabView(), tabs);
+    EXPECT_TRUE(tabs->tabBar()->isHidden());
+    auto *tab = qobject_cast<QXDMTabViewReplacementButton *>(strip->tabViewButton(1));
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->tabCell()->backgroundTag(), 1u) << "the layout's shade";
+    EXPECT_EQ(strip->tabViewIndex(), 0);
+    EXPECT_FALSE(strip->tabViewButton(0)->isEnabled());
+    EXPECT_TRUE(strip->tabViewButton(1)->isEnabled());
+    strip->tabViewButton(1)->click();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_FALSE(m_localizer->calculationString().isEmpty()) << "the test page computes its progress";
+    tabs->setCurrentIndex(0);
+    EXPECT_FALSE(strip->tabViewButton(0)->isEnabled());
+    EXPECT_TRUE(strip->tabViewButton(1)->isEnabled());
+    // The tab buttons show the tabs' texts of the current language.
+    EXPECT_EQ(strip->tabViewButton(0)->text(), localizedString(QStringLiteral("Translate")));
+    EXPECT_EQ(strip->tabViewButton(1)->text(), localizedString(QStringLiteral("Test and Export")));
 }
 
 TEST_F(QXLocalizerTest, AnEmptiedTextRemovesTheLanguagesEntryAndTheKeyShowsItself)

@@ -7,12 +7,14 @@
 #include "app/mainview/popovers/Search_Popover.h"
 #include "app/mainview/popovers/SortOrder_Popover.h"
 #include "controls/BrisvelBeachBallView.h"
+#include "controls/QXBrowserSearchFieldCell.h"
 #include "controls/QXPopover.h"
 #include "localisation/QXLocalizationDictionary.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "store/IntegrityValidation.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -251,9 +253,9 @@ TEST_F(PopoversTest, InfoPopoverOfANewArchiveShowsTheNewTextLaterWithoutChecking
     EXPECT_FALSE(spinner->isAnimating());
     EXPECT_TRUE(spinner->isHidden());
     EXPECT_TRUE(info->validation()->isValidating()) << "the new-archive path leaves it as it was";
-    EXPECT_FALSE(control<QPushButton>(info, "openFailLogButton")->isEnabled());
+    EXPECT_FALSE(control<QAbstractButton>(info, "openFailLogButton")->isEnabled());
 
-    control<QPushButton>(info, "openPathButton")->click();
+    control<QAbstractButton>(info, "openPathButton")->click();
     ASSERT_EQ(Workspace::recordedCalls().size(), 1);
     EXPECT_EQ(Workspace::recordedCalls().first(), (Workspace::Call{Workspace::Action::Reveal, archive.package}));
 }
@@ -267,8 +269,8 @@ TEST_F(PopoversTest, InfoPopoverRunsTheCheckAndOpensItsLog)
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !info->validation()->isValidating(); }, 10000));
     EXPECT_EQ(control<QLabel>(info, "integrityStringLabel")->text(), text("INTEGRITY_STRING_DATABASE_CORRUPT"));
-    ASSERT_TRUE(control<QPushButton>(info, "openFailLogButton")->isEnabled());
-    control<QPushButton>(info, "openFailLogButton")->click();
+    ASSERT_TRUE(control<QAbstractButton>(info, "openFailLogButton")->isEnabled());
+    control<QAbstractButton>(info, "openFailLogButton")->click();
     ASSERT_EQ(Workspace::recordedCalls().size(), 1);
     EXPECT_EQ(Workspace::recordedCalls().first().action, Workspace::Action::OpenUrl);
     EXPECT_EQ(QUrl(Workspace::recordedCalls().first().target).toLocalFile(), IntegrityValidation::integrityLogPath());
@@ -340,5 +342,21 @@ TEST_F(PopoversTest, ConfirmingTheDocumentSheetResetsTheSearchAfterItsChanges)
     QApplication::processEvents();
     EXPECT_EQ(control<QLineEdit>(search, "searchField")->text(), QString());
     EXPECT_EQ(resultTitles(search).size(), 4);
+}
+} // namespace
+
+namespace {
+TEST_F(PopoversTest, SearchFieldsCancelButtonEmptiesTheSearchAndListsEverything)
+{
+    Search_Popover *search = openSearch();
+    auto *field = control<QXBrowserSearchFieldCell>(search, "searchField");
+    ASSERT_NE(field, nullptr);
+    const int everything = int(resultTitles(search).size());
+    field->setText(QStringLiteral("miete"));
+    ASSERT_EQ(resultTitles(search).size(), 1);
+    ASSERT_NE(field->cancelButton(), nullptr);
+    field->cancelButton()->trigger();
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(resultTitles(search).size(), everything);
 }
 } // namespace

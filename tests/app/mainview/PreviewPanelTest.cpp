@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,30 @@ TEST_F(PreviewPanelTest, EachKindOfFileGetsItsView)
         panel->setDataSource(&source);
         panel->reloadData();
         EXPECT_EQ(panel->shownKind(), QXPreviewPanel::kindOfFile(path)) << path.toStdString();
+        panel->setDataSource(nullptr);
+    }
+}
+
+// A text preview shows the receipt's words whatever its encoding, as the ingest reads it.
+TEST_F(PreviewPanelTest, TextIsShownInTheEncodingItWasWrittenIn)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"utf8.txt", QByteArray("M\xc3\xbcller & S\xc3\xb6hne GmbH\n")},
+        {"windows1252.txt", QByteArray("M\xfcller & S\xf6hne GmbH\n")},
+        {"utf8-bom.txt", QByteArray("\xef\xbb\xbfM\xc3\xbcller & S\xc3\xb6hne GmbH\n")},
+    };
+    QXPreviewPanel *panel = QXPreviewPanel::sharedPreviewPanel();
+    for (const auto &each : cases) {
+        OneItem source(write(QString::fromLatin1(each.name), each.bytes));
+        panel->setDataSource(&source);
+        panel->reloadData();
+        auto *view = panel->findChild<QPlainTextEdit *>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->toPlainText().trimmed(), QStringLiteral("M\u00fcller & S\u00f6hne GmbH")) << each.name;
         panel->setDataSource(nullptr);
     }
 }

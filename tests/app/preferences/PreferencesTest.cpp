@@ -4,10 +4,12 @@
 
 #include "app/preferences/Preferences.h"
 #include "app/preferences/PreferencesPage.h"
+#include "controls/buttons/QXHoverButton.h"
 #include "localisation/QXLocalizationDictionary.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,6 +74,25 @@ TEST_F(PreferencesTest, TheButtonOfThePageShownIsTheOneDisabled)
     EXPECT_EQ(preferences->viewIndex(), 7) << "the page shown stays";
     Preferences::showPreferencesWindow(&archive.document);
     EXPECT_EQ(preferences->viewIndex(), 7) << "and stays between showings";
+}
+
+TEST_F(PreferencesTest, PageButtonsAreHoverButtonsWithTheirTitlesLocalisedAndTheChosenOneNeverDimmed)
+{
+    for (int page = 0; page < Preferences::pageCount; ++page) {
+        auto *button = qobject_cast<QXDMHoverButton *>(preferences->prefButton(page));
+        ASSERT_TRUE(button) << page;
+        EXPECT_EQ(button->cell()->alignTag(), 1u);
+        EXPECT_EQ(button->property("_oldBaseString").toString().left(11), QStringLiteral("PREFS_PAGE_"));
+        EXPECT_EQ(button->text(), localizedString(button->property("_oldBaseString").toString()));
+    }
+    // The chosen page's button is filled; the others show no face until hovered.
+    auto *chosen = qobject_cast<QXDMHoverButton *>(preferences->prefButton(0));
+    auto *other = qobject_cast<QXDMHoverButton *>(preferences->prefButton(1));
+    EXPECT_GT(chosen->cell()->bezelColor(chosen, chosen->cellState()).alpha(), 0);
+    EXPECT_EQ(other->cell()->bezelColor(other, other->cellState()).alpha(), 0);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(other, &enter);
+    EXPECT_GT(other->cell()->bezelColor(other, other->cellState()).alpha(), 0);
 }
 
 struct EditCase

@@ -185,8 +185,9 @@ TEST_F(ImportQueueTest, ClosingTheArchiveCancelsTheRun)
     ASSERT_TRUE(waitFor([&] { return recordsAtClose >= 0; }));
     EXPECT_TRUE(queue.isCancelled());
     EXPECT_FALSE(queue.isRunning());
-    if (watched)
+    if (watched) {
         EXPECT_EQ(recordCount(*watched), recordsAtClose);
+    }
     waitFor([&] { return !watched; });
     drainTurns();
     EXPECT_EQ(log.events, QStringList({"stored 0"})) << log.reasons.join(u'|').toStdString();

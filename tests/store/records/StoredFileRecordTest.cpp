@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     [](const ::testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
 
-TEST(StoredFileRecord, HashesTheDataWhereItLiesInTheMappedFile)
+TEST(StoredFileRecord, HashesTheDataWhereItLiesInTheReadRecord)
 {
     RecordsFixture archive(invoiceFiles());
     const std::optional<StoredFileRecord> record = StoredFileRecord::read(archive.recordPath(0));
@@ -131,7 +131,7 @@ TEST(StoredFileRecord, HashesTheDataWhereItLiesInTheMappedFile)
     const std::optional<QByteArray> data = record->data();
     ASSERT_TRUE(data);
     EXPECT_EQ(*data, invoiceFiles()[0].bytes);
-    // A view into the mapping has no heap block of its own.
+    // A view into the record's buffer has no heap block of its own.
     QByteArray view = *data;
     EXPECT_EQ(view.data_ptr().d_ptr(), nullptr);
     EXPECT_EQ(record->test(archive.documentAt(0)->string(), archive.document().string()),
@@ -141,12 +141,22 @@ TEST(StoredFileRecord, HashesTheDataWhereItLiesInTheMappedFile)
 // The seal test hashes "data" from the file in pieces; its verdict is the one of reading the
 // record whole, for intact, crafted and damaged records alike.
 class SealTestVerdict : public ::testing::TestWithParam<CraftedRecord::Case>
-{};
+{
+protected:
+    void verdictsOfOneSize(qsizetype size);
+};
 
 TEST_P(SealTestVerdict, EqualsTheWholeReadVerdict)
 {
+    for (const qsizetype size : {CraftedRecord::SmallDataSize, CraftedRecord::LargeDataSize})
+        verdictsOfOneSize(size);
+}
+
+void SealTestVerdict::verdictsOfOneSize(qsizetype size)
+{
+    SCOPED_TRACE(size);
     QTemporaryDir folder;
-    const QByteArray data = QByteArray("%PDF-1.4 ").repeated(600);
+    const QByteArray data = QByteArray("%PDF-1.4 ").repeated(size / 9 + 1).left(size);
     const QString integrityText = Seal::defaultIntegrityText();
     const QString seal = *Seal::sealOfData(data, integrityText);
     QByteArray archive = CraftedRecord::bytes(data);
@@ -161,6 +171,9 @@ TEST_P(SealTestVerdict, EqualsTheWholeReadVerdict)
     const StoredFileRecord::State expected =
         whole ? whole->test(seal, integrityText) : StoredFileRecord::State::Unreadable;
     EXPECT_EQ(StoredFileRecord::test(path, seal, integrityText), expected);
+    if (std::string(GetParam().name) == "Intact") {
+        EXPECT_EQ(expected, StoredFileRecord::State::Valid);
+    }
     // The roads that take the record's bytes or its icon see what the whole read sees.
     const std::optional<QByteArray> wholeData = whole ? whole->data() : std::nullopt;
     EXPECT_EQ(StoredFileRecord::dataOf(path), wholeData);

@@ -39,8 +39,8 @@ void DocumentInfo_Popover::viewDidLoad()
 {
     m_validation = new IntegrityValidation(document(), this);
     LayoutLocalizer::localizeTreeAndFollow(view());
-    connect(m_ui->openPathButton, &QPushButton::clicked, this, &DocumentInfo_Popover::openPath);
-    connect(m_ui->openFailLogButton, &QPushButton::clicked, this, &DocumentInfo_Popover::openFailLog);
+    connect(m_ui->openPathButton, &QAbstractButton::clicked, this, &DocumentInfo_Popover::openPath);
+    connect(m_ui->openFailLogButton, &QAbstractButton::clicked, this, &DocumentInfo_Popover::openFailLog);
     for (auto changed : {&IntegrityValidation::integrityStringChanged, &IntegrityValidation::isValidatingChanged,
                          &IntegrityValidation::isDataIntegerChanged})
         connect(m_validation, changed, this, &DocumentInfo_Popover::showState);

@@ -50,7 +50,7 @@ void Search_Popover::viewDidLoad()
     connect(m_ui->endDateEdit, &QDateEdit::dateChanged, this, search);
     connect(m_ui->fileKindPopUp, &QComboBox::currentTextChanged, this, search);
     connect(m_ui->resultsTableView, &QAbstractItemView::doubleClicked, this, &Search_Popover::selectSearchResult);
-    connect(m_ui->showResultButton, &QPushButton::clicked, this, &Search_Popover::selectSearchResult);
+    connect(m_ui->showResultButton, &QAbstractButton::clicked, this, &Search_Popover::selectSearchResult);
     connect(m_results, &QAbstractItemModel::modelReset, this, &Search_Popover::updateCount);
     updateCount();
     awakeFromNib();
