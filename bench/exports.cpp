@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -53,13 +54,19 @@ struct Figures
     qsizetype bytes = 0;
 };
 
+// Where a single run keeps its PDF, to be written out for comparing outputs.
+QByteArray *keptPdf = nullptr;
+
 Figures measure(const std::function<QByteArray()> &work)
 {
     QElapsedTimer wall;
     wall.start();
     const double start = cpuMs();
     const QByteArray pdf = work();
-    return {cpuMs() - start, wall.elapsed(), pdf.size()};
+    const Figures figures{cpuMs() - start, wall.elapsed(), pdf.size()};
+    if (keptPdf)
+        *keptPdf = pdf;
+    return figures;
 }
 
 std::shared_ptr<KalventoDocument> makeDocument(int i)
@@ -192,6 +199,10 @@ Figures printLogBaseline(int entries)
     });
 }
 
+// The summaries' footer carries the time of printing; a single run prints a fixed time, so
+// that its PDF can be compared with another build's.
+QDateTime summaryTime = QDateTime::currentDateTimeUtc();
+
 Figures printSummary(int count)
 {
     QList<std::shared_ptr<KalventoDocument>> documents;
@@ -199,8 +210,7 @@ Figures printSummary(int count)
         documents.append(makeDocument(i));
     return measure([&] {
         return ExportSummary::pdfDocument(QStringLiteral("Incoming invoices 2024"),
-                                          QStringLiteral("Every invoice of the year"), documents, {},
-                                          QDateTime::currentDateTimeUtc());
+                                          QStringLiteral("Every invoice of the year"), documents, {}, summaryTime);
     });
 }
 
@@ -211,19 +221,31 @@ Figures median(std::vector<Figures> runs)
 }
 
 // Small and large runs take turns, so that both meet the same load of a shared machine: each
-// round runs the small case five times (it is the noisier) and the large case once.
-std::pair<Figures, Figures> compare(const std::function<Figures()> &small, const std::function<Figures()> &large)
+// round runs the small case five times (it is the noisier), the large case once and, when
+// given, the baseline of the large case once; the medians of three rounds are compared.
+struct Comparison
+{
+    Figures small;
+    Figures large;
+    Figures baseline;
+};
+
+Comparison compare(const std::function<Figures()> &small, const std::function<Figures()> &large,
+                   const std::function<Figures()> &baseline = {})
 {
     std::vector<Figures> smallRuns;
     std::vector<Figures> largeRuns;
+    std::vector<Figures> baselineRuns;
     for (int round = 0; round < 3; ++round) {
         std::vector<Figures> roundRuns;
         for (int i = 0; i < 5; ++i)
             roundRuns.push_back(small());
         smallRuns.push_back(median(roundRuns));
         largeRuns.push_back(large());
+        if (baseline)
+            baselineRuns.push_back(baseline());
     }
-    return {median(smallRuns), median(largeRuns)};
+    return {median(smallRuns), median(largeRuns), baseline ? median(baselineRuns) : Figures{}};
 }
 
 void report(const char *what, int smallCount, const Figures &small, int largeCount, const Figures &large)
@@ -248,24 +270,42 @@ int main(int argc, char **argv)
     printLog(50); // warms up fonts and caches
     printSummary(50);
 
-    const auto [smallLog, largeLog] = compare([] { return printLog(1000); }, [] { return printLog(20000); });
-    report("audit log", 1000, smallLog, 20000, largeLog);
-    // The baseline and the engine take turns as well; each keeps its best of two.
-    Figures baseline = printLogBaseline(20000);
-    Figures engine = largeLog;
-    for (int round = 0; round < 1; ++round) {
-        const Figures again = printLogBaseline(20000);
-        if (again.cpuMs < baseline.cpuMs)
-            baseline = again;
+    // "log N", "baseline N" or "summary N" prints one case once, for a profiler or a memory
+    // measurement; a fourth argument names a file for the PDF.
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 3 || arguments.size() == 4) {
+        QByteArray pdf;
+        if (arguments.size() == 4)
+            keptPdf = &pdf;
+        summaryTime = QDateTime(QDate(2024, 3, 12), QTime(10, 0), Qt::UTC);
+        const QString what = arguments.at(1);
+        const int count = arguments.at(2).toInt();
+        if (what != QStringLiteral("summary"))
+            logArchive(count); // built outside the measurement, as in the comparison
+        const Figures f = what == QStringLiteral("baseline")  ? printLogBaseline(count)
+                          : what == QStringLiteral("summary") ? printSummary(count)
+                                                              : printLog(count);
+        std::printf("%s %d: %lld KB; CPU %.0f ms; wall %lld ms\n", qPrintable(what), count, qlonglong(f.bytes / 1024),
+                    f.cpuMs, f.wallMs);
+        QFile out(arguments.value(3));
+        if (keptPdf && out.open(QIODevice::WriteOnly))
+            out.write(pdf);
+        logArchives().clear();
+        return 0;
     }
+
+    const Comparison log =
+        compare([] { return printLog(1000); }, [] { return printLog(20000); }, [] { return printLogBaseline(20000); });
+    report("audit log", 1000, log.small, 20000, log.large);
+    const Figures &baseline = log.baseline;
+    const Figures &engine = log.large;
     std::printf("audit log 20000 vs one QTextDocument: %6lld KB; CPU %8.0f ms; wall %8lld ms\n",
                 qlonglong(baseline.bytes / 1024), baseline.cpuMs, baseline.wallMs);
     std::printf("audit log ratio engine/QTextDocument (CPU): %.2f (target <= 1.5)\n",
                 engine.cpuMs / std::max(1.0, baseline.cpuMs));
 
-    const auto [smallSummary, largeSummary] =
-        compare([] { return printSummary(500); }, [] { return printSummary(10000); });
-    report("summary  ", 500, smallSummary, 10000, largeSummary);
+    const Comparison summary = compare([] { return printSummary(500); }, [] { return printSummary(10000); });
+    report("summary  ", 500, summary.small, 10000, summary.large);
     logArchives().clear();
     return 0;
 }

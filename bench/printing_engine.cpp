@@ -12,6 +12,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -110,7 +111,7 @@ Figures printBaseline(int entries)
     return figures;
 }
 
-Figures printLog(int entries)
+Figures printLog(int entries, QByteArray *keptPdf = nullptr)
 {
     const QTextCharFormat body =
         PrinterAttributedString::charFormat(BundleFonts::font(QStringLiteral("DovurErov-Regular"), 8));
@@ -151,6 +152,8 @@ Figures printLog(int entries)
     figures.wallMs = wall.elapsed();
     figures.pages = document.pages().size();
     figures.bytes = pdf.size();
+    if (keptPdf)
+        *keptPdf = pdf;
     return figures;
 }
 
@@ -163,6 +166,23 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     BundleFonts::registerBundleFonts();
     printLog(50); // warms up fonts and caches
+
+    // "engine N" or "baseline N" prints one case once, for a profiler or a memory measurement;
+    // "engine N file" writes the engine's PDF to the file as well.
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 3 || arguments.size() == 4) {
+        const int entries = arguments.at(2).toInt();
+        const bool baselineOnly = arguments.at(1) == QStringLiteral("baseline");
+        QByteArray pdf;
+        const Figures f = baselineOnly ? printBaseline(entries) : printLog(entries, &pdf);
+        QFile out(arguments.value(3));
+        if (!baselineOnly && arguments.size() == 4 && out.open(QIODevice::WriteOnly))
+            out.write(pdf);
+        std::printf("%s %d entries: %zu pages, %lld KB; CPU layout %.0f ms, render %.0f ms, total %.0f ms\n",
+                    baselineOnly ? "QTextDocument" : "engine", entries, f.pages, qlonglong(f.bytes / 1024), f.layoutMs,
+                    f.renderMs, f.totalMs());
+        return 0;
+    }
 
     // Small and large runs take turns, so that both meet the same load of a shared machine:
     // each round runs the short case five times (it is the noisier), the long case and the

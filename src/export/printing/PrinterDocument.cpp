@@ -4,6 +4,8 @@
 #include "export/printing/PrinterItem.h"
 #include "export/printing/PrinterPage.h"
 #include "export/printing/PrinterProgress.h"
+#include "export/printing/PrinterTextMeasure.h"
+#include "export/printing/PrinterTextView.h"
 #include "export/printing/PrinterView.h"
 #include "platform/Dispatch.h"
 
@@ -94,6 +96,7 @@ void PrinterDocument::build()
             items.push_back(item.get());
     }
     const double total = double(items.size());
+    m_textMeasure = std::make_unique<PrinterTextMeasure>(PrinterTextView::measuringDevice());
     while (!items.empty() && !isCancelled()) {
         auto page = std::make_unique<PrinterPage>(m_pageSize);
         page->setTopMargin(m_topMargin);
@@ -102,6 +105,7 @@ void PrinterDocument::build()
         m_pages.push_back(std::move(page));
         reportJob(0.5 * (1 - double(items.size()) / total));
     }
+    m_textMeasure.reset();
 }
 
 void PrinterDocument::paginate()

@@ -11,6 +11,7 @@ class JobProgress;
 class PrinterItem;
 class PrinterPage;
 class PrinterProgress;
+class PrinterTextMeasure;
 class PrinterView;
 
 // A print job: items laid top-down on pages of one paper size between a top and a bottom
@@ -65,6 +66,8 @@ public:
 
 private:
     friend class PrinterPage;
+    // Shared by the pages while they are built; none afterwards.
+    PrinterTextMeasure *textMeasure() const { return m_textMeasure.get(); }
     // Keeps the pieces that the layout cut from an item too tall for a page.
     void keepItems(std::vector<std::unique_ptr<PrinterItem>> items);
     QByteArray renderPages(PrinterProgress *progress) const;
@@ -74,6 +77,7 @@ private:
     std::vector<std::unique_ptr<PrinterPage>> m_pages;
     std::vector<std::unique_ptr<PrinterItem>> m_printerItems;
     std::vector<std::unique_ptr<PrinterItem>> m_pieceItems;
+    std::unique_ptr<PrinterTextMeasure> m_textMeasure;
     double m_topMargin = 0;
     double m_bottomMargin = 0;
     bool m_layouted = false;

@@ -14,7 +14,7 @@ public:
     QImage image() const { return m_image; }
     void setImage(const QImage &image) { m_image = image; }
 
-    std::unique_ptr<PrinterView> viewForWidth(double pageWidth) const override;
+    std::unique_ptr<PrinterView> viewForWidth(double pageWidth, PrinterTextMeasure *measure = nullptr) const override;
     std::vector<std::unique_ptr<PrinterItem>> splitToFit(double pageWidth, double firstHeight,
                                                          double height) const override;
 

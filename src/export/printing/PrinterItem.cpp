@@ -4,7 +4,7 @@
 
 PrinterItem::~PrinterItem() = default;
 
-std::unique_ptr<PrinterView> PrinterItem::viewForWidth(double pageWidth) const
+std::unique_ptr<PrinterView> PrinterItem::viewForWidth(double pageWidth, PrinterTextMeasure *measure) const
 {
     auto view = std::make_unique<PrinterTextView>(QRectF(m_leftMargin, 0, viewWidth(pageWidth), 1));
     view->setTextContainerInset(QSizeF(m_horizontalInset, m_verticalInset));
@@ -16,7 +16,7 @@ std::unique_ptr<PrinterView> PrinterItem::viewForWidth(double pageWidth) const
     Measurement &last = m_measurement;
     if (!last.valid || last.width != width || last.horizontalInset != m_horizontalInset ||
         last.verticalInset != m_verticalInset || !(last.text == m_attributedString)) {
-        last = {true, width, m_horizontalInset, m_verticalInset, m_attributedString, view->usedTextHeight()};
+        last = {true, width, m_horizontalInset, m_verticalInset, m_attributedString, view->usedTextHeight(measure)};
     }
     QRectF frame = view->frame();
     frame.setHeight(last.height + m_bottomMargin);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class PrinterTextMeasure;
 class PrinterView;
 
 // One printable paragraph: styled text, or a 1-pt horizontal line. Every number starts at
@@ -43,8 +44,9 @@ public:
     QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor &color) { m_backgroundColor = color; }
 
-    // The item's view for a page of `pageWidth`, at y 0 and sized to its content.
-    virtual std::unique_ptr<PrinterView> viewForWidth(double pageWidth) const;
+    // The item's view for a page of `pageWidth`, at y 0 and sized to its content. A print
+    // job passes its shared text measure, so recurring paragraphs are laid out once.
+    virtual std::unique_ptr<PrinterView> viewForWidth(double pageWidth, PrinterTextMeasure *measure = nullptr) const;
 
     // An item too tall for any page, cut into items that follow each other: the first at
     // most `firstHeight` high (with this item's top margin), the others at most `height`

@@ -48,7 +48,7 @@ void PrinterPage::fillWithItems(std::deque<PrinterItem *> &items, PrinterDocumen
             item->setPageBreakBefore(false);
             return;
         }
-        auto view = item->viewForWidth(pageSize.width());
+        auto view = item->viewForWidth(pageSize.width(), document.textMeasure());
         const double top = std::floor(cursor + item->topMargin());
         QRectF frame = view->frame();
         if (top + frame.height() > limit) {

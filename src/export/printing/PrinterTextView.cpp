@@ -1,46 +1,21 @@
 #include "export/printing/PrinterTextView.h"
 
+#include "export/printing/PrinterTextLayout.h"
+#include "export/printing/PrinterTextMeasure.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
-// Qt measures tab stops in pixels of the screen's resolution and scales them to the paint
-// device; the engine's tab stops are points, so they are converted with the same figure.
-Q_GUI_EXPORT int qt_defaultDpiY();
-
 namespace {
-
-// The distance of the default tab stops, as the summaries' columns expect.
-constexpr double DefaultTabStopDistance = 28.0;
-// The size of text that carries no font of its own.
-constexpr double DefaultFontSize = 12.0;
 
 bool isParagraphSeparator(QChar c)
 {
     return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
-}
-
-// Points to the units of QTextOption and QTextBlockFormat tab stops on `device`.
-double tabUnits(double points, const QPaintDevice *device)
-{
-    return points * qt_defaultDpiY() / double(device->logicalDpiY());
-}
-
-QTextBlockFormat blockFormatForDevice(QTextBlockFormat format, const QPaintDevice *device)
-{
-    QList<QTextOption::Tab> tabs = format.tabPositions();
-    if (tabs.isEmpty())
-        return format;
-    for (QTextOption::Tab &tab : tabs)
-        tab.position = tabUnits(tab.position, device);
-    format.setTabPositions(tabs);
-    return format;
 }
 
 bool holdsLessThan(const PrinterAttributedString &text)
@@ -116,54 +91,16 @@ QPaintDevice *PrinterTextView::measuringDevice()
     return &device.writer;
 }
 
-std::unique_ptr<QTextDocument> PrinterTextView::layoutDocument(QPaintDevice *device) const
+std::unique_ptr<QTextDocument> PrinterTextView::layoutDocument(QPaintDevice *device, bool keepGlyphs) const
 {
-    auto document = std::make_unique<QTextDocument>();
-    document->setUndoRedoEnabled(false);
-    document->setDocumentMargin(0);
-    QFont defaultFont = QGuiApplication::font();
-    defaultFont.setPointSizeF(DefaultFontSize);
-    document->setDefaultFont(defaultFont);
-    QTextOption option;
-    option.setUseDesignMetrics(true);
-    option.setTabStopDistance(tabUnits(DefaultTabStopDistance, device));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document->setDefaultTextOption(option);
-    document->documentLayout()->setPaintDevice(device);
-    // The width before the text, so the text is laid out once.
-    document->setTextWidth(qMax(0.0, frame().width() - 2 * m_inset.width()));
-
-    QTextCursor cursor(document.get());
-    cursor.beginEditBlock();
-    // Each paragraph takes the paragraph format of the run that its first character is in.
-    bool paragraphStarts = true;
-    for (const auto &run : m_text.runs()) {
-        qsizetype from = 0;
-        while (from <= run.text.size()) {
-            qsizetype to = from;
-            while (to < run.text.size() && !isParagraphSeparator(run.text.at(to)))
-                ++to;
-            if (paragraphStarts && to > from) {
-                cursor.setBlockFormat(blockFormatForDevice(run.blockFormat, device));
-                paragraphStarts = false;
-            }
-            if (to > from)
-                cursor.insertText(run.text.mid(from, to - from), run.charFormat);
-            if (to == run.text.size())
-                break;
-            cursor.insertBlock(blockFormatForDevice(run.blockFormat, device), run.charFormat);
-            paragraphStarts = true;
-            from = to + 1;
-        }
-    }
-    if (paragraphStarts && !m_text.runs().isEmpty())
-        cursor.setBlockFormat(blockFormatForDevice(m_text.runs().last().blockFormat, device));
-    cursor.endEditBlock();
-    return document;
+    return PrinterTextLayout::document(PrinterTextLayout::paragraphs(m_text), frame().width() - 2 * m_inset.width(),
+                                       device, keepGlyphs);
 }
 
-double PrinterTextView::usedTextHeight() const
+double PrinterTextView::usedTextHeight(PrinterTextMeasure *measure) const
 {
+    if (measure)
+        return measure->usedTextHeight(m_text, frame().width() - 2 * m_inset.width());
     return layoutDocument(measuringDevice())->documentLayout()->documentSize().height();
 }
 
@@ -259,7 +196,7 @@ void PrinterTextView::draw(QPainter &painter) const
         return;
     // Laid out against the painter's own device (the PDF writer), or text would come out
     // at the wrong size.
-    const auto document = layoutDocument(painter.device());
+    const auto document = layoutDocument(painter.device(), true);
     painter.save();
     painter.translate(m_inset.width(), m_inset.height());
     QAbstractTextDocumentLayout::PaintContext context;

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QVector>
 
+class PrinterTextMeasure;
 class QPaintDevice;
 class QTextDocument;
 
@@ -29,8 +30,9 @@ public:
     QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor &color) { m_backgroundColor = color; }
 
-    // The height that the laid-out text uses at the view's width (insets not counted).
-    double usedTextHeight() const;
+    // The height that the laid-out text uses at the view's width (insets not counted); a
+    // job's shared measure lays out each recurring paragraph once.
+    double usedTextHeight(PrinterTextMeasure *measure = nullptr) const;
     // The text cut at line boundaries into pieces, the first at most `firstHeight` high and
     // every other at most `height`; every piece holds at least one line.
     QVector<PrinterAttributedString> textPieces(double firstHeight, double height) const;
@@ -54,7 +56,7 @@ protected:
     void draw(QPainter &painter) const override;
 
 private:
-    std::unique_ptr<QTextDocument> layoutDocument(QPaintDevice *device) const;
+    std::unique_ptr<QTextDocument> layoutDocument(QPaintDevice *device, bool keepGlyphs = false) const;
 
     PrinterAttributedString m_text;
     QSizeF m_inset{0, 0};
