@@ -4,8 +4,10 @@
 #include "import/scanner/ScanJob.h"
 #include "import/scanner/ScanPdf.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -102,7 +104,8 @@ TEST_F(SaneScannerTest, AFlatbedGivesOnePageAndAFeederEveryPageInOnePdf)
     }
 }
 
-TEST_F(SaneScannerTest, AScannerThatFailsMidScanLeavesNoFile)
+// Run only as the child process of the test below.
+TEST_F(SaneScannerTest, DISABLED_AScannerThatFailsMidScanLeavesNoFileScenario)
 {
     ScanSettings settings = quickSettings(QStringLiteral("Flatbed"));
     // The device stops answering while the page is read, as an unplugged scanner does.
@@ -116,6 +119,35 @@ TEST_F(SaneScannerTest, AScannerThatFailsMidScanLeavesNoFile)
     EXPECT_FALSE(failed[0][0].toString().isEmpty());
     EXPECT_EQ(finished.count(), 0);
     EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+// The test backend ends its reader thread with an asynchronous cancel; one that lands inside
+// malloc leaves the allocator's lock taken, and the backend's cancel then never returns (a
+// fault of that backend, seen in about one run of ten). So the failing scan runs in a child
+// process; a child stuck in the backend is tried again, a child with a wrong result fails.
+TEST(SaneScannerInChild, AScannerThatFailsMidScanLeavesNoFile)
+{
+    constexpr int attempts = 4;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_also_run_disabled_tests"),
+             QStringLiteral("--gtest_filter=SaneScannerTest.DISABLED_AScannerThatFailsMidScanLeavesNoFileScenario")});
+        ASSERT_TRUE(child.waitForStarted());
+        if (!child.waitForFinished(20000)) {
+            child.kill();
+            child.waitForFinished();
+            continue;
+        }
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << output.toStdString();
+        return;
+    }
+    FAIL() << "the test backend hung in all " << attempts << " attempts";
 }
 
 TEST_F(SaneScannerTest, ACancelledScanLeavesNoFile)
