@@ -1,33 +1,11 @@
 #pragma once
 
-#include "controls/localize/QXNibAwaking.h"
-#include "controls/localize/QXValueBinding.h"
-
-#include <QLineEdit>
-#include <QPointer>
-#include <QVariantMap>
-#include <functional>
+#include "controls/localize/QXLocalizedLineEdit.h"
 
 // A text field of a layout.
-// Its placeholder is a localisation key ("_oldBasePlaceholderString"); its own text is data
-// and is left alone. A field with a formatter (a validator) neither localises nor listens.
-class QXPlaceholderTextField : public QLineEdit, public QXNibAwaking
+class QXPlaceholderTextField : public QXLocalizedLineEdit
 {
     Q_OBJECT
 public:
     explicit QXPlaceholderTextField(QWidget *parent = nullptr);
-
-    Q_INVOKABLE void localize();
-
-    // Binds the text to `property` of `object` (see QXValueBinding); the options gain the
-    // looked-up placeholder as their null placeholder, once, now.
-    void bind(QObject *object, const QByteArray &property, const QVariantMap &options = {},
-              std::function<void(const QVariant &)> write = {});
-    QXValueBinding *binding() const { return m_binding; }
-
-protected:
-    void awakeFromNib() override;
-
-private:
-    QPointer<QXValueBinding> m_binding;
 };
