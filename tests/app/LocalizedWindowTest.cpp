@@ -56,19 +56,6 @@ protected:
         UserDefaults::removeValue(QStringLiteral("AppleLanguages"));
         QXLocalizationDictionary::resetSharedLocalizationDictionaryForTesting();
     }
-
-    static QStringList faults(const TextCollector &collector, const QStringList &data)
-    {
-        TableTexts table(QXLocalizationDictionary::sharedLocalizationDictionary()->localizationDictionary());
-        for (const QString &each : data)
-            table.allowData(each);
-        QStringList found;
-        for (const auto &[text, where] : collector.texts)
-            if (const QString fault = table.fault(text); !fault.isEmpty())
-                found << QStringLiteral("%1: \"%2\" (%3)").arg(where, text, fault);
-        found.removeDuplicates();
-        return found;
-    }
 };
 
 TEST_P(LocalizedWindowTest, TheArchiveWindowFromStartViewToMainViewShowsOnlyTableTexts)
@@ -86,8 +73,8 @@ TEST_P(LocalizedWindowTest, TheArchiveWindowFromStartViewToMainViewShowsOnlyTabl
     collector.addTree(controller->window(), QStringLiteral("main"));
 
     EXPECT_GT(collector.texts.size(), 40);
-    const QStringList found =
-        faults(collector, {QStringLiteral("Kanzlei[*]"), QStringLiteral("Kanzlei"), WelcomeView::startupCopyright()});
+    const QStringList found = tableFaults(
+        collector, {QStringLiteral("Kanzlei[*]"), QStringLiteral("Kanzlei"), WelcomeView::startupCopyright()});
     EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }
 
@@ -178,7 +165,7 @@ TEST_P(LocalizedWindowTest, TheShellsQuestionsAndTheLocalisationEditorsSheetsSho
             if (qEnvironmentVariableIsSet("KALVENTO_DUMP_TEXTS"))
                 qInfo("%s: %s", qPrintable(where), qPrintable(text));
         }
-        const QStringList found = faults(collector, {});
+        const QStringList found = tableFaults(collector, {});
         EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
     }
 }

@@ -34,19 +34,6 @@ protected:
         UserDefaults::removeValue(QStringLiteral("AppleLanguages"));
         QXLocalizationDictionary::resetSharedLocalizationDictionaryForTesting();
     }
-
-    QStringList faults(const TextCollector &collector, const QStringList &data) const
-    {
-        TableTexts table(QXLocalizationDictionary::sharedLocalizationDictionary()->localizationDictionary());
-        for (const QString &each : data)
-            table.allowData(each);
-        QStringList found;
-        for (const auto &[text, where] : collector.texts)
-            if (const QString fault = table.fault(text); !fault.isEmpty())
-                found << QStringLiteral("%1: \"%2\" (%3)").arg(where, text, fault);
-        found.removeDuplicates();
-        return found;
-    }
 };
 
 TEST_P(LocalizedImportTextsTest, DocumentAndBatchSheetsOfTheImportRoadsShowOnlyTableTexts)
@@ -69,7 +56,7 @@ TEST_P(LocalizedImportTextsTest, DocumentAndBatchSheetsOfTheImportRoadsShowOnlyT
     pass(1);
 
     EXPECT_GT(collector.texts.size(), 15);
-    const QStringList found = faults(collector, {QStringLiteral("one"), QStringLiteral("one.txt")});
+    const QStringList found = tableFaults(collector, {QStringLiteral("one"), QStringLiteral("one.txt")});
     EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }
 
@@ -84,7 +71,7 @@ TEST_P(LocalizedImportTextsTest, TheAuditLogsProgressSheetShowsOnlyTableTexts)
     EXPECT_TRUE(finished.wait(20000));
 
     EXPECT_GE(collector.texts.size(), 2);
-    const QStringList found = faults(collector, {});
+    const QStringList found = tableFaults(collector, {});
     EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }
 

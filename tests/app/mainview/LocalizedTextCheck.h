@@ -196,4 +196,18 @@ private:
     }
 };
 
+// The texts of `collector` that the table does not explain, each once as
+// "where: "text" (fault)"; `data` are the archive's own texts that the windows show.
+inline QStringList tableFaults(const TextCollector &collector, const QStringList &data)
+{
+    TableTexts table(QXLocalizationDictionary::sharedLocalizationDictionary()->localizationDictionary());
+    for (const QString &each : data)
+        table.allowData(each);
+    QStringList found;
+    for (const auto &[text, where] : collector.texts)
+        if (const QString fault = table.fault(text); !fault.isEmpty())
+            found << QStringLiteral("%1: \"%2\" (%3)").arg(where, text, fault);
+    found.removeDuplicates();
+    return found;
+}
 } // namespace LocalizedTexts
