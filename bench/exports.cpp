@@ -19,6 +19,8 @@
 #include "store/Seal.h"
 #include "store/StoredFileRecord.h"
 
+#include "BenchProcess.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
@@ -35,6 +37,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -69,13 +72,20 @@ Figures measure(const std::function<QByteArray()> &work)
     return figures;
 }
 
+// Document numbers are written with as many digits at every size, so that an entry of the
+// large case is as long as one of the small case and the ratio measures the engine alone.
+QString documentNumber(int i)
+{
+    return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
 std::shared_ptr<KalventoDocument> makeDocument(int i)
 {
     auto document = std::make_shared<KalventoDocument>();
-    document->setName(QStringLiteral("Rechnung_%1").arg(i));
-    document->setTitle(QStringLiteral("Invoice %1 of the supplier, March delivery").arg(i));
+    document->setName(QStringLiteral("Rechnung_%1").arg(documentNumber(i)));
+    document->setTitle(QStringLiteral("Invoice %1 of the supplier, March delivery").arg(documentNumber(i)));
     document->setExtension(QStringLiteral("pdf"));
-    document->setSlipNumber(QStringLiteral("R-%1").arg(i));
+    document->setSlipNumber(QStringLiteral("R-%1").arg(documentNumber(i)));
     document->setComment(QStringLiteral("Paid by transfer, see bank statement 03/2024"));
     document->setTags({QStringLiteral("Invoices"), QStringLiteral("2024")});
     document->setFileDate(QDateTime(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC).addSecs(qint64(i) * 600));
@@ -98,7 +108,7 @@ public:
         QList<std::shared_ptr<KalventoLogObject>> logs;
         for (int i = 0; i < count; ++i) {
             std::shared_ptr<KalventoDocument> document = makeDocument(i);
-            const QByteArray bytes = QByteArray("%PDF-1.4 bench record ") + QByteArray::number(i);
+            const QByteArray bytes = QByteArray("%PDF-1.4 bench record ") + documentNumber(i).toLatin1();
             document->setPath(QStringLiteral("Files/%1/%2").arg(document->uniqueID(), document->name()));
             document->setString(*Seal::sealOfData(bytes, m_document.string()));
             const QString path = package + QLatin1Char('/') + document->path();
@@ -124,24 +134,26 @@ private:
     Document m_document;
 };
 
-// Printing reads the archive and changes nothing, so each size is built once.
-std::map<int, std::unique_ptr<LogArchive>> &logArchives()
+// Printing reads the archive and changes nothing, so each archive is built once. Small jobs
+// that stand in for one large job each print an archive of their own (`copy`): together they
+// read as many records as the large job, not the same few again from the file system's caches.
+std::map<std::pair<int, int>, std::unique_ptr<LogArchive>> &logArchives()
 {
-    static std::map<int, std::unique_ptr<LogArchive>> archives;
+    static std::map<std::pair<int, int>, std::unique_ptr<LogArchive>> archives;
     return archives;
 }
 
-LogArchive &logArchive(int entries)
+LogArchive &logArchive(int entries, int copy = 0)
 {
-    std::unique_ptr<LogArchive> &archive = logArchives()[entries];
+    std::unique_ptr<LogArchive> &archive = logArchives()[{entries, copy}];
     if (!archive)
         archive = std::make_unique<LogArchive>(entries);
     return *archive;
 }
 
-Figures printLog(int entries)
+Figures printLog(int entries, int copy = 0)
 {
-    LogArchive &archive = logArchive(entries);
+    LogArchive &archive = logArchive(entries, copy);
     return measure([&] { return AuditLogPDF::pdfDocument(archive.document(), QDateTime::currentDateTimeUtc()); });
 }
 
@@ -220,9 +232,35 @@ Figures median(std::vector<Figures> runs)
     return runs[runs.size() / 2];
 }
 
-// Small and large runs take turns, so that both meet the same load of a shared machine: each
-// round runs the small case five times (it is the noisier), the large case once and, when
-// given, the baseline of the large case once; the medians of three rounds are compared.
+// One case of the comparison: `jobs` jobs of `what` ("log", "baseline" or "summary") of
+// `count` entries, run back to back in a fresh process; one job's figures.
+struct Case
+{
+    const char *what;
+    int count;
+    int jobs;
+};
+
+Figures runCase(const QString &what, int count, int copy = 0)
+{
+    return what == QStringLiteral("baseline")  ? printLogBaseline(count)
+           : what == QStringLiteral("summary") ? printSummary(count)
+                                               : printLog(count, copy);
+}
+
+Figures measuredInChild(const Case &c)
+{
+    const std::vector<double> v = BenchProcess::figuresOf(
+        {QStringLiteral("measure"), QLatin1String(c.what), QString::number(c.count), QString::number(c.jobs)});
+    return {v.at(0), qint64(v.at(1)), qsizetype(v.at(2))};
+}
+
+// Each case is measured in its own fresh process. Small and large cases take turns, so that
+// both meet the same load of a shared machine. The small case runs as many jobs back to back
+// as make up the large one (twenty), so that it takes about as long: a single short job
+// mostly slips between the disturbances of a busy machine that a long one always meets.
+// Each round measures the small jobs, the large case and, when given, the baseline of the
+// large case; the medians of three rounds are compared.
 struct Comparison
 {
     Figures small;
@@ -230,20 +268,16 @@ struct Comparison
     Figures baseline;
 };
 
-Comparison compare(const std::function<Figures()> &small, const std::function<Figures()> &large,
-                   const std::function<Figures()> &baseline = {})
+Comparison compare(const Case &small, const Case &large, const std::optional<Case> &baseline = {})
 {
     std::vector<Figures> smallRuns;
     std::vector<Figures> largeRuns;
     std::vector<Figures> baselineRuns;
     for (int round = 0; round < 3; ++round) {
-        std::vector<Figures> roundRuns;
-        for (int i = 0; i < 5; ++i)
-            roundRuns.push_back(small());
-        smallRuns.push_back(median(roundRuns));
-        largeRuns.push_back(large());
+        smallRuns.push_back(measuredInChild(small));
+        largeRuns.push_back(measuredInChild(large));
         if (baseline)
-            baselineRuns.push_back(baseline());
+            baselineRuns.push_back(measuredInChild(*baseline));
     }
     return {median(smallRuns), median(largeRuns), baseline ? median(baselineRuns) : Figures{}};
 }
@@ -266,13 +300,50 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+
+    if (arguments.size() == 1) {
+        const Comparison log = compare({"log", 1000, 20}, {"log", 20000, 1}, Case{"baseline", 20000, 1});
+        report("audit log", 1000, log.small, 20000, log.large);
+        const Figures &baseline = log.baseline;
+        const Figures &engine = log.large;
+        std::printf("audit log 20000 vs one QTextDocument: %6lld KB; CPU %8.0f ms; wall %8lld ms\n",
+                    qlonglong(baseline.bytes / 1024), baseline.cpuMs, baseline.wallMs);
+        std::printf("audit log ratio engine/QTextDocument (CPU): %.2f (target <= 1.5)\n",
+                    engine.cpuMs / std::max(1.0, baseline.cpuMs));
+
+        const Comparison summary = compare({"summary", 500, 20}, {"summary", 10000, 1});
+        report("summary  ", 500, summary.small, 10000, summary.large);
+        return 0;
+    }
+
     BundleFonts::registerBundleFonts();
     printLog(50); // warms up fonts and caches
     printSummary(50);
 
+    // "measure log|baseline|summary N JOBS" is one measurement of the comparison: JOBS jobs of
+    // N entries back to back, printed as one job's figures.
+    if (arguments.size() == 5 && arguments.at(1) == QStringLiteral("measure")) {
+        const QString what = arguments.at(2);
+        const int count = arguments.at(3).toInt();
+        const int jobs = std::max(1, arguments.at(4).toInt());
+        for (int i = 0; i < jobs && what != QStringLiteral("summary"); ++i)
+            logArchive(count, what == QStringLiteral("log") ? i : 0); // built outside the measurement
+        Figures mean;
+        double wallMs = 0;
+        for (int i = 0; i < jobs; ++i) {
+            const Figures f = runCase(what, count, i);
+            mean.cpuMs += f.cpuMs / jobs;
+            wallMs += double(f.wallMs) / jobs;
+            mean.bytes = f.bytes;
+        }
+        BenchProcess::printFigures({mean.cpuMs, wallMs, double(mean.bytes)});
+        logArchives().clear();
+        return 0;
+    }
+
     // "log N", "baseline N" or "summary N" prints one case once, for a profiler or a memory
     // measurement; a fourth argument names a file for the PDF.
-    const QStringList arguments = app.arguments();
     if (arguments.size() == 3 || arguments.size() == 4) {
         QByteArray pdf;
         if (arguments.size() == 4)
@@ -282,9 +353,7 @@ int main(int argc, char **argv)
         const int count = arguments.at(2).toInt();
         if (what != QStringLiteral("summary"))
             logArchive(count); // built outside the measurement, as in the comparison
-        const Figures f = what == QStringLiteral("baseline")  ? printLogBaseline(count)
-                          : what == QStringLiteral("summary") ? printSummary(count)
-                                                              : printLog(count);
+        const Figures f = runCase(what, count);
         std::printf("%s %d: %lld KB; CPU %.0f ms; wall %lld ms\n", qPrintable(what), count, qlonglong(f.bytes / 1024),
                     f.cpuMs, f.wallMs);
         QFile out(arguments.value(3));
@@ -293,19 +362,6 @@ int main(int argc, char **argv)
         logArchives().clear();
         return 0;
     }
-
-    const Comparison log =
-        compare([] { return printLog(1000); }, [] { return printLog(20000); }, [] { return printLogBaseline(20000); });
-    report("audit log", 1000, log.small, 20000, log.large);
-    const Figures &baseline = log.baseline;
-    const Figures &engine = log.large;
-    std::printf("audit log 20000 vs one QTextDocument: %6lld KB; CPU %8.0f ms; wall %8lld ms\n",
-                qlonglong(baseline.bytes / 1024), baseline.cpuMs, baseline.wallMs);
-    std::printf("audit log ratio engine/QTextDocument (CPU): %.2f (target <= 1.5)\n",
-                engine.cpuMs / std::max(1.0, baseline.cpuMs));
-
-    const Comparison summary = compare([] { return printSummary(500); }, [] { return printSummary(10000); });
-    report("summary  ", 500, summary.small, 10000, summary.large);
-    logArchives().clear();
-    return 0;
+    std::fprintf(stderr, "usage: bench_exports [log|baseline|summary N [file]]\n");
+    return 2;
 }

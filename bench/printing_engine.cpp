@@ -9,6 +9,8 @@
 #include "export/printing/PrinterTextView.h"
 #include "platform/BundleFonts.h"
 
+#include "BenchProcess.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -43,6 +45,11 @@ struct Figures
     double totalMs() const { return layoutMs + renderMs; }
 };
 
+// Entry numbers are written with as many digits at every size, so that an entry of the
+// large job is as long as one of the small job: with plain numbers, the entries of 20,000
+// carry 1.6 % more characters than those of 1,000, which the ratio took for the engine's growth.
+constexpr int EntryNumberDigits = 5;
+
 QString entryText(int i)
 {
     return QStringLiteral("\u2713\tValid\n"
@@ -53,7 +60,7 @@ QString entryText(int i)
                           "Seal: 3b2f9c1e8d7a6b5c4d3e2f1a0b9c8d7e\n"
                           "Computer: office-pc (Anna Beispiel)\n"
                           "Comment: paid by transfer, see bank statement 03/2024")
-        .arg(i)
+        .arg(i, EntryNumberDigits, 10, QLatin1Char('0'))
         .arg(i % 60, 2, 10, QLatin1Char('0'));
 }
 
@@ -157,6 +164,36 @@ Figures printLog(int entries, QByteArray *keptPdf = nullptr)
     return figures;
 }
 
+// One job's figures over `jobs` jobs of `entries` entries run back to back.
+Figures meanOfJobs(bool baseline, int entries, int jobs)
+{
+    Figures mean;
+    double wallMs = 0;
+    for (int i = 0; i < jobs; ++i) {
+        const Figures f = baseline ? printBaseline(entries) : printLog(entries);
+        mean.layoutMs += f.layoutMs / jobs;
+        mean.renderMs += f.renderMs / jobs;
+        wallMs += double(f.wallMs) / jobs;
+        mean.pages = f.pages;
+        mean.bytes = f.bytes;
+    }
+    mean.wallMs = qint64(wallMs + 0.5);
+    return mean;
+}
+
+Figures measuredInChild(const char *what, int entries, int jobs)
+{
+    const std::vector<double> v = BenchProcess::figuresOf(
+        {QStringLiteral("measure"), QLatin1String(what), QString::number(entries), QString::number(jobs)});
+    Figures f;
+    f.layoutMs = v.at(0);
+    f.renderMs = v.at(1);
+    f.wallMs = qint64(v.at(2));
+    f.pages = size_t(v.at(3));
+    f.bytes = qsizetype(v.at(4));
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -164,12 +201,59 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+
+    if (arguments.size() == 1) {
+        // Each case is measured in its own fresh process. Small and large cases take turns, so
+        // that both meet the same load of a shared machine. The small case runs as twenty jobs
+        // back to back, as many entries as the large job and about as long: a single short
+        // job mostly slips between the disturbances of a busy machine that a long one always
+        // meets. Each round measures the twenty small jobs, the large one and the baseline;
+        // the medians of three rounds are compared.
+        auto median = [](std::vector<Figures> runs) {
+            std::sort(runs.begin(), runs.end(),
+                      [](const Figures &a, const Figures &b) { return a.totalMs() < b.totalMs(); });
+            return runs[runs.size() / 2];
+        };
+        std::vector<Figures> smallRuns;
+        std::vector<Figures> largeRuns;
+        std::vector<Figures> baselineRuns;
+        for (int round = 0; round < 3; ++round) {
+            smallRuns.push_back(measuredInChild("engine", 1000, 20));
+            largeRuns.push_back(measuredInChild("engine", 20000, 1));
+            baselineRuns.push_back(measuredInChild("baseline", 20000, 1));
+        }
+        const Figures small = median(smallRuns);
+        const Figures large = median(largeRuns);
+        const Figures baseline = median(baselineRuns);
+        for (const auto &[what, f] : {std::pair{"  1000 entries", small}, std::pair{" 20000 entries", large},
+                                      std::pair{" QTextDocument", baseline}}) {
+            std::printf("%s: %5zu pages, %5lld KB; CPU layout %7.0f ms, render %7.0f ms, total %7.0f ms; "
+                        "wall %7lld ms\n",
+                        what, f.pages, qlonglong(f.bytes / 1024), f.layoutMs, f.renderMs, f.totalMs(), f.wallMs);
+        }
+        std::printf("ratio 20000/1000 (CPU): %.2f (target <= 21)\n", large.totalMs() / std::max(1.0, small.totalMs()));
+        std::printf("ratio 20000/1000 (wall): %.2f\n",
+                    double(large.wallMs) / double(std::max<qint64>(1, small.wallMs)));
+        std::printf("ratio 20000 engine/QTextDocument (CPU): %.2f (target <= 1.5)\n",
+                    large.totalMs() / std::max(1.0, baseline.totalMs()));
+        return 0;
+    }
+
     BundleFonts::registerBundleFonts();
     printLog(50); // warms up fonts and caches
 
+    // "measure engine|baseline N JOBS" is one measurement of the comparison: JOBS jobs of N
+    // entries back to back, printed as one job's figures.
+    if (arguments.size() == 5 && arguments.at(1) == QStringLiteral("measure")) {
+        const Figures f = meanOfJobs(arguments.at(2) == QStringLiteral("baseline"), arguments.at(3).toInt(),
+                                     std::max(1, arguments.at(4).toInt()));
+        BenchProcess::printFigures({f.layoutMs, f.renderMs, double(f.wallMs), double(f.pages), double(f.bytes)});
+        return 0;
+    }
+
     // "engine N" or "baseline N" prints one case once, for a profiler or a memory measurement;
     // "engine N file" writes the engine's PDF to the file as well.
-    const QStringList arguments = app.arguments();
     if (arguments.size() == 3 || arguments.size() == 4) {
         const int entries = arguments.at(2).toInt();
         const bool baselineOnly = arguments.at(1) == QStringLiteral("baseline");
@@ -183,38 +267,6 @@ int main(int argc, char **argv)
                     f.renderMs, f.totalMs());
         return 0;
     }
-
-    // Small and large runs take turns, so that both meet the same load of a shared machine:
-    // each round runs the short case five times (it is the noisier), the long case and the
-    // baseline once; the medians of three rounds are compared.
-    auto byTotal = [](const Figures &a, const Figures &b) { return a.totalMs() < b.totalMs(); };
-    auto median = [&](std::vector<Figures> runs) {
-        std::sort(runs.begin(), runs.end(), byTotal);
-        return runs[runs.size() / 2];
-    };
-    std::vector<Figures> smallRuns;
-    std::vector<Figures> largeRuns;
-    std::vector<Figures> baselineRuns;
-    for (int round = 0; round < 3; ++round) {
-        std::vector<Figures> runs;
-        for (int i = 0; i < 5; ++i)
-            runs.push_back(printLog(1000));
-        smallRuns.push_back(median(runs));
-        largeRuns.push_back(printLog(20000));
-        baselineRuns.push_back(printBaseline(20000));
-    }
-    const Figures small = median(smallRuns);
-    const Figures large = median(largeRuns);
-    const Figures baseline = median(baselineRuns);
-    for (const auto &[what, f] : {std::pair{"  1000 entries", small}, std::pair{" 20000 entries", large},
-                                  std::pair{" QTextDocument", baseline}}) {
-        std::printf("%s: %5zu pages, %5lld KB; CPU layout %7.0f ms, render %7.0f ms, total %7.0f ms; "
-                    "wall %7lld ms\n",
-                    what, f.pages, qlonglong(f.bytes / 1024), f.layoutMs, f.renderMs, f.totalMs(), f.wallMs);
-    }
-    std::printf("ratio 20000/1000 (CPU): %.2f (target <= 21)\n", large.totalMs() / std::max(1.0, small.totalMs()));
-    std::printf("ratio 20000/1000 (wall): %.2f\n", double(large.wallMs) / double(std::max<qint64>(1, small.wallMs)));
-    std::printf("ratio 20000 engine/QTextDocument (CPU): %.2f (target <= 1.5)\n",
-                large.totalMs() / std::max(1.0, baseline.totalMs()));
-    return 0;
+    std::fprintf(stderr, "usage: bench_printing_engine [engine|baseline N [file]]\n");
+    return 2;
 }
