@@ -1,4 +1,5 @@
 #include "controls/BackgroundViews.h"
+#include "ControlsTestSupport.h"
 
 #include <QPalette>
 #include <functional>
@@ -40,15 +41,6 @@ INSTANTIATE_TEST_SUITE_P(Table, GrayIshViewTest,
                                            GrayCase{1, 0.99, 1.0}, GrayCase{2, 0.965, 1.0}, GrayCase{3, 0.93, 1.0},
                                            GrayCase{4, 0.905, 1.0}, GrayCase{5, 0.885, 0.885}, GrayCase{7, 0.965, 1.0},
                                            GrayCase{-1, 0.965, 1.0}));
-
-QPalette paletteWithBase(const QColor &base, const QColor &text)
-{
-    QPalette palette;
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::Window, base);
-    palette.setColor(QPalette::WindowText, text);
-    return palette;
-}
 
 struct BoxCase
 {

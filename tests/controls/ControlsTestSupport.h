@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPalette>
 #include <QWidget>
 
 // Sets "prefs_DisableAnimation" for the life of the object and removes it afterwards.
@@ -32,4 +33,14 @@ inline QImage solidImage(const QSize &size, const QColor &color)
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(color);
     return image;
+}
+
+// A palette whose control and window backgrounds are `base`, with `text` as the window's text.
+inline QPalette paletteWithBase(const QColor &base, const QColor &text)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Window, base);
+    palette.setColor(QPalette::WindowText, text);
+    return palette;
 }

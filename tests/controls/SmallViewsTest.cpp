@@ -23,15 +23,6 @@
 
 namespace {
 
-QPalette paletteWithBase(const QColor &base, const QColor &text)
-{
-    QPalette palette;
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::Window, base);
-    palette.setColor(QPalette::WindowText, text);
-    return palette;
-}
-
 // The widget's own drawing over `under`, without the window background.
 QImage rendered(QWidget &widget, const QColor &under = Qt::transparent)
 {
