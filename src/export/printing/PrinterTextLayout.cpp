@@ -21,11 +21,6 @@ constexpr double DefaultTabStopDistance = 28.0;
 // The size of text that carries no font of its own.
 constexpr double DefaultFontSize = 12.0;
 
-bool isParagraphSeparator(QChar c)
-{
-    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
-}
-
 // Points to the units of QTextOption and QTextBlockFormat tab stops on `device`.
 double tabUnits(double points, const QPaintDevice *device)
 {
@@ -45,6 +40,11 @@ QTextBlockFormat blockFormatForDevice(QTextBlockFormat format, const QPaintDevic
 
 } // namespace
 
+bool PrinterTextLayout::isParagraphSeparator(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
+}
+
 QVector<PrinterTextParagraph> PrinterTextLayout::paragraphs(const PrinterAttributedString &text)
 {
     QVector<PrinterTextParagraph> result(1);
@@ -53,7 +53,7 @@ QVector<PrinterTextParagraph> PrinterTextLayout::paragraphs(const PrinterAttribu
         qsizetype from = 0;
         while (from <= run.text.size()) {
             qsizetype to = from;
-            while (to < run.text.size() && !isParagraphSeparator(run.text.at(to)))
+            while (to < run.text.size() && !PrinterTextLayout::isParagraphSeparator(run.text.at(to)))
                 ++to;
             if (paragraphStarts && to > from) {
                 result.last().blockFormat = run.blockFormat;

@@ -33,6 +33,8 @@ struct PrinterTextParagraph
 class PrinterTextLayout
 {
 public:
+    // "\n" and U+2029 end a paragraph.
+    static bool isParagraphSeparator(QChar c);
     // The paragraphs of `text`: "\n" and U+2029 separate them, and each takes the paragraph
     // format of the run that its first character is in.
     static QVector<PrinterTextParagraph> paragraphs(const PrinterAttributedString &text);

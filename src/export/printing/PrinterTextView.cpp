@@ -13,11 +13,6 @@
 
 namespace {
 
-bool isParagraphSeparator(QChar c)
-{
-    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
-}
-
 bool holdsLessThan(const PrinterAttributedString &text)
 {
     for (const auto &run : text.runs()) {
@@ -91,16 +86,20 @@ QPaintDevice *PrinterTextView::measuringDevice()
     return &device.writer;
 }
 
+double PrinterTextView::textWidth() const
+{
+    return frame().width() - 2 * m_inset.width();
+}
+
 std::unique_ptr<QTextDocument> PrinterTextView::layoutDocument(QPaintDevice *device, bool keepGlyphs) const
 {
-    return PrinterTextLayout::document(PrinterTextLayout::paragraphs(m_text), frame().width() - 2 * m_inset.width(),
-                                       device, keepGlyphs);
+    return PrinterTextLayout::document(PrinterTextLayout::paragraphs(m_text), textWidth(), device, keepGlyphs);
 }
 
 double PrinterTextView::usedTextHeight(PrinterTextMeasure *measure) const
 {
     if (measure)
-        return measure->usedTextHeight(m_text, frame().width() - 2 * m_inset.width());
+        return measure->usedTextHeight(m_text, textWidth());
     return layoutDocument(measuringDevice())->documentLayout()->documentSize().height();
 }
 
@@ -138,7 +137,7 @@ QVector<PrinterAttributedString> PrinterTextView::textPieces(double firstHeight,
         int to = i + 1 < starts.size() ? starts[i + 1] : m_text.length();
         // A piece that ends where a paragraph ends leaves the separator out, or it would
         // end with an empty line.
-        if (i + 1 < starts.size() && to > from && isParagraphSeparator(text.at(to - 1)))
+        if (i + 1 < starts.size() && to > from && PrinterTextLayout::isParagraphSeparator(text.at(to - 1)))
             --to;
         pieces.append(m_text.mid(from, to - from));
     }

@@ -56,6 +56,8 @@ protected:
     void draw(QPainter &painter) const override;
 
 private:
+    // The width the text is laid out at, the same for measuring and drawing.
+    double textWidth() const;
     std::unique_ptr<QTextDocument> layoutDocument(QPaintDevice *device, bool keepGlyphs = false) const;
 
     PrinterAttributedString m_text;
