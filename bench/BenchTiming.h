@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 // The timing helpers every benchmark shares: one run's time, and the best of several, which
 // is what a benchmark compares on a shared, noisy machine.
@@ -55,6 +56,14 @@ std::pair<double, double> bestOfAlternating(int rounds, Ours &&ours, Baseline &&
         oursBest = std::min(oursBest, ours());
     }
     return {oursBest, baselineBest};
+}
+
+// The median of measured runs by `timeOf(run)` (of an even number, the upper of the middle two).
+template<typename Run, typename TimeOf>
+Run medianOf(std::vector<Run> runs, TimeOf &&timeOf)
+{
+    std::sort(runs.begin(), runs.end(), [&](const Run &a, const Run &b) { return timeOf(a) < timeOf(b); });
+    return runs[runs.size() / 2];
 }
 
 } // namespace BenchTiming

@@ -20,6 +20,7 @@
 #include "store/StoredFileRecord.h"
 
 #include "BenchProcess.h"
+#include "BenchTiming.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -226,10 +227,9 @@ Figures printSummary(int count)
     });
 }
 
-Figures median(std::vector<Figures> runs)
+Figures median(const std::vector<Figures> &runs)
 {
-    std::sort(runs.begin(), runs.end(), [](const Figures &a, const Figures &b) { return a.cpuMs < b.cpuMs; });
-    return runs[runs.size() / 2];
+    return BenchTiming::medianOf(runs, [](const Figures &f) { return f.cpuMs; });
 }
 
 // One case of the comparison: `jobs` jobs of `what` ("log", "baseline" or "summary") of

@@ -10,6 +10,7 @@
 #include "platform/BundleFonts.h"
 
 #include "BenchProcess.h"
+#include "BenchTiming.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -210,10 +211,8 @@ int main(int argc, char **argv)
         // job mostly slips between the disturbances of a busy machine that a long one always
         // meets. Each round measures the twenty small jobs, the large one and the baseline;
         // the medians of three rounds are compared.
-        auto median = [](std::vector<Figures> runs) {
-            std::sort(runs.begin(), runs.end(),
-                      [](const Figures &a, const Figures &b) { return a.totalMs() < b.totalMs(); });
-            return runs[runs.size() / 2];
+        auto median = [](const std::vector<Figures> &runs) {
+            return BenchTiming::medianOf(runs, [](const Figures &f) { return f.totalMs(); });
         };
         std::vector<Figures> smallRuns;
         std::vector<Figures> largeRuns;

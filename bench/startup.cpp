@@ -1,6 +1,8 @@
 // Start-up: from starting the program to its archive window on screen (the welcome view's
 // delay comes after that and is not counted), against a minimal Qt Widgets program that
 // shows one window, both started as processes in the same run.
+#include "BenchTiming.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,10 +55,9 @@ double timeProcess(const QString &program, const QStringList &arguments, const Q
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> values)
+double median(const std::vector<double> &values)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return BenchTiming::medianOf(values, [](double value) { return value; });
 }
 } // namespace
 
